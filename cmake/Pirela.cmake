@@ -1,0 +1,26 @@
+# Shared build rules: warnings as errors everywhere, sanitizers on request.
+include_guard(GLOBAL)
+
+option(PIRELA_SANITIZAR "Build with AddressSanitizer and UBSan" OFF)
+option(PIRELA_TESTES "Build the tests" ON)
+option(PIRELA_BENCH "Build the benchmarks" ON)
+
+function(pirela_alvo alvo)
+  target_compile_features(${alvo} PRIVATE cxx_std_20)
+  target_compile_options(${alvo} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  if(PIRELA_SANITIZAR)
+    target_compile_options(${alvo} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${alvo} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# Adds every direct sub-folder of the current folder that holds a CMakeLists.txt.
+function(pirela_subpastas)
+  file(GLOB filhos LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT filhos)
+  foreach(f IN LISTS filhos)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${f} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${f}/CMakeLists.txt)
+      add_subdirectory(${f})
+    endif()
+  endforeach()
+endfunction()
