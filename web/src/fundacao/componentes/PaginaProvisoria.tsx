@@ -1,0 +1,9 @@
+// Placeholder body for a page whose content has not landed yet.
+export function PaginaProvisoria({ nome }: { nome: string }) {
+  return (
+    <main className="pagina-provisoria">
+      <h1>{nome}</h1>
+      <p>Esta página do Pirela ainda está sendo preparada.</p>
+    </main>
+  );
+}
