@@ -1,0 +1,91 @@
+// A native window holding one web view; both bear the window's label.
+#pragma once
+
+#include "aplicacao/tipos.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pirela::plataforma {
+
+class Aplicacao;
+class Janela;
+
+// A navigation's URL as the web view parsed it (WHATWG rules).
+struct UrlDaNavegacao {
+  std::string esquema;              // lower case
+  std::optional<std::string> host;  // lower case/ASCII for http(s); as written otherwise
+  std::string texto;                // the whole serialised URL
+};
+
+struct EventoDaJanela {
+  enum class Tipo { pedido_de_fechar, destruida };
+  Tipo tipo;
+  // Only for pedido_de_fechar: keeps the window open.
+  void recusar_fechamento() { recusado_ = true; }
+  bool recusado() const { return recusado_; }
+
+ private:
+  bool recusado_ = false;
+};
+
+struct ConfiguracaoDaJanela {
+  std::string rotulo;
+  std::string url;  // first page
+  std::string titulo;
+  int largura = 800;
+  int altura = 600;
+  int largura_minima = 0;
+  int altura_minima = 0;
+  bool centralizada = true;
+  bool visivel = true;
+  std::optional<Icone> icone;
+  // Runs in the top frame at the start of every document, before the page's scripts.
+  std::string script_de_inicio;
+  // true: dropped files reach the page as DOM drag-and-drop events instead of
+  // making the web view open them.
+  bool soltar_na_pagina = true;
+  // Called for every navigation and every window.open request; false cancels
+  // it (window.open never opens a second window).
+  std::function<bool(const UrlDaNavegacao&)> ao_navegar;
+  // Called on the main thread for close requests and destruction.
+  std::function<void(Janela&, EventoDaJanela&)> ao_evento;
+  // Called when a top-level page finished loading (the page's URL).
+  std::function<void(Janela&, const std::string&)> ao_carregar;
+};
+
+class Janela {
+ public:
+  struct Impl;
+  // Creates the native window and its web view on the main thread; GTK must
+  // be initialised (the application does that when it is built).
+  static Talvez<std::unique_ptr<Janela>> criar(ConfiguracaoDaJanela configuracao, Aplicacao* aplicacao = nullptr);
+  ~Janela();
+  Janela(const Janela&) = delete;
+  Janela& operator=(const Janela&) = delete;
+
+  const std::string& rotulo() const;
+  // The application that owns the window (null for a stand-alone window).
+  Aplicacao* aplicacao() const;
+
+  Resultado desminimizar();
+  Resultado mostrar();
+  Resultado focar();
+  Resultado esconder();
+  bool visivel() const;
+  Resultado carregar(const std::string& url);
+  std::string url_atual() const;
+
+  // Evaluates a script in the top frame. The optional callback gets the
+  // result as JSON text, or a Falha with the exception's message.
+  void executar_script(const std::string& codigo,
+                       std::function<void(Talvez<std::string>)> ao_terminar = {});
+
+ private:
+  explicit Janela(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pirela::plataforma
