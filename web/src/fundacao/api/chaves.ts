@@ -1,0 +1,26 @@
+// Query keys shared by several pages. A refresh of a prefix refreshes every
+// key that begins with it, so server and channel keys nest under their id.
+export const chavesDeConsulta = {
+  eu: ["eu"] as const,
+  meusServidores: ["servidores"] as const,
+  guild: {
+    tudo: (id: string) => ["guild", id] as const,
+    canais: (id: string) => ["guild", id, "canais"] as const,
+    voz: (id: string) => ["guild", id, "voz"] as const,
+    membros: (id: string) => ["guild", id, "membros"] as const,
+    papeis: (id: string) => ["guild", id, "papeis"] as const,
+    naoLidas: (id: string) => ["guild", id, "nao-lidas"] as const,
+  },
+  canal: {
+    tudo: (id: string) => ["canal", id] as const,
+    mensagens: (id: string) => ["canal", id, "mensagens"] as const,
+    fixadas: (id: string) => ["canal", id, "fixadas"] as const,
+    threads: (id: string) => ["canal", id, "threads"] as const,
+  },
+  mencoes: ["mencoes"] as const,
+  busca: (a: unknown, b: unknown) => ["busca", a, b] as const,
+  dispositivos: ["dispositivos"] as const,
+  notificacoes: ["notificacoes"] as const,
+  privacidade: ["privacidade"] as const,
+  mfa: ["mfa"] as const,
+};

@@ -1,0 +1,96 @@
+import { BASE_DA_API } from "../config";
+
+/** The service answered with a status outside 2xx. */
+export class FalhaDaApi extends Error {
+  readonly codigo: string | null;
+  readonly status: number;
+  readonly traceId: string | null;
+  readonly tentarEm: number | null;
+  readonly mensagem: string | null;
+  readonly eNossa: boolean;
+
+  constructor(dados: {
+    codigo: string | null;
+    status: number;
+    traceId: string | null;
+    tentarEm: number | null;
+    mensagem: string | null;
+  }) {
+    super(dados.codigo ?? `HTTP ${dados.status}`);
+    this.name = "FalhaDaApi";
+    this.codigo = dados.codigo;
+    this.status = dados.status;
+    this.traceId = dados.traceId;
+    this.tentarEm = dados.tentarEm;
+    this.mensagem = dados.mensagem;
+    this.eNossa = dados.codigo === "INTERNAL" || dados.codigo === "UNAVAILABLE";
+  }
+}
+
+/** The request got no answer at all. */
+export class SemRede extends Error {
+  constructor() {
+    super("sem resposta do servidor");
+    this.name = "SemRede";
+  }
+}
+
+/** Whole seconds to wait from a Retry-After header, or null. */
+export function lerTentarEm(cabecalho: string | null, agoraMs: number = Date.now()): number | null {
+  if (cabecalho === null) return null;
+  const numero = Number(cabecalho);
+  if (Number.isFinite(numero)) return Math.max(1, Math.ceil(numero));
+  const data = Date.parse(cabecalho);
+  if (Number.isNaN(data)) return null;
+  return Math.max(1, Math.ceil((data - agoraMs) / 1000));
+}
+
+function textoOuNulo(v: unknown): string | null {
+  return typeof v === "string" ? v : null;
+}
+
+/**
+ * The one REST call: base URL + path, bearer token, JSON answer.
+ * No time-out and no retry here; those belong to the query cache and pages.
+ */
+export async function chamarApi<T = unknown>(
+  caminho: string,
+  acesso: string | null | undefined,
+  opcoes: RequestInit = {},
+): Promise<T> {
+  const cabecalhos = new Headers(opcoes.headers);
+  // Set after the caller's headers so the session's token always wins.
+  if (acesso) cabecalhos.set("authorization", `Bearer ${acesso}`);
+
+  let resposta: Response;
+  try {
+    resposta = await fetch(BASE_DA_API + caminho, {
+      ...opcoes,
+      headers: cabecalhos,
+      credentials: "same-origin",
+    });
+  } catch {
+    throw new SemRede();
+  }
+
+  if (resposta.status === 204) return undefined as T;
+
+  let corpo: unknown = null;
+  try {
+    corpo = JSON.parse(await resposta.text());
+  } catch {
+    corpo = null;
+  }
+
+  if (resposta.status < 200 || resposta.status > 299) {
+    const erro = corpo !== null && typeof corpo === "object" ? (corpo as Record<string, unknown>) : {};
+    throw new FalhaDaApi({
+      codigo: textoOuNulo(erro.code),
+      status: resposta.status,
+      traceId: textoOuNulo(erro.trace_id),
+      tentarEm: lerTentarEm(resposta.headers.get("retry-after")),
+      mensagem: textoOuNulo(erro.message),
+    });
+  }
+  return corpo as T;
+}

@@ -1,0 +1,5 @@
+export { chamarApi, FalhaDaApi, SemRede, lerTentarEm } from "./cliente";
+export * from "./operacoes";
+export { chavesDeConsulta } from "./chaves";
+export { ProvedorDeDados } from "./ProvedorDeDados";
+export { criarClienteDeDados } from "./dados";

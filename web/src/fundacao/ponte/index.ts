@@ -1,0 +1,3 @@
+export * from "./ponte";
+export * from "./arquivos";
+export * from "./notificacoes";

@@ -1,0 +1,98 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { apiNativa, codigoDoErro, noDesktop } from "../ponte";
+import { avisoDeSalvo, baixarArquivo } from "../arquivos";
+
+type G = Record<string, unknown>;
+const g = globalThis as unknown as G;
+
+function simularDesktop() {
+  const chamadas: unknown[][] = [];
+  const invocar = vi.fn(async (...args: unknown[]) => {
+    chamadas.push(args);
+    return "/home/ana/Downloads/x.txt";
+  });
+  g.__PIRELA_DESKTOP__ = true;
+  g.__PIRELA_IPC__ = { invocar };
+  return chamadas;
+}
+
+afterEach(() => {
+  delete g.__PIRELA_DESKTOP__;
+  delete g.__PIRELA_IPC__;
+});
+
+describe("codigoDoErro", () => {
+  it.each([
+    [{ codigo: "SEM_REDE" }, "SEM_REDE"],
+    [{ codigo: "VENCIDO", outro: 1 }, "VENCIDO"],
+    ["Command sessao_entrar not allowed by ACL", "INDISPONIVEL"],
+    [{ codigo: 7 }, "INDISPONIVEL"],
+    [null, "INDISPONIVEL"],
+    [undefined, "INDISPONIVEL"],
+    [new Error("x"), "INDISPONIVEL"],
+    [{}, "INDISPONIVEL"],
+  ])("%j reads %s", (erro, esperado) => {
+    expect(codigoDoErro(erro)).toBe(esperado);
+  });
+});
+
+describe("noDesktop", () => {
+  it("is read anew on every use", () => {
+    expect(noDesktop()).toBe(false);
+    g.__PIRELA_DESKTOP__ = true;
+    expect(noDesktop()).toBe(true);
+    g.__PIRELA_DESKTOP__ = 0;
+    expect(noDesktop()).toBe(false);
+  });
+});
+
+describe("apiNativa argument shapes", () => {
+  it.each([
+    { caso: "entrar with MFA", chamar: () => apiNativa.entrar("a@b.c", "s", 12345), comando: "sessao_entrar", args: { email: "a@b.c", senha: "s", codigoMfa: 12345 } },
+    { caso: "entrar without MFA sends null", chamar: () => apiNativa.entrar("a@b.c", "s"), comando: "sessao_entrar", args: { email: "a@b.c", senha: "s", codigoMfa: null } },
+    { caso: "renovar", chamar: () => apiNativa.renovar(), comando: "sessao_renovar", args: {} },
+    { caso: "sair", chamar: () => apiNativa.sair("tok"), comando: "sessao_sair", args: { acesso: "tok" } },
+    { caso: "notificar", chamar: () => apiNativa.notificar("T", "C", "/mensagens?dm=1"), comando: "notificar_nativo", args: { titulo: "T", corpo: "C", url: "/mensagens?dm=1" } },
+    { caso: "abreComOSistema", chamar: () => apiNativa.abreComOSistema(), comando: "abrir_com_o_sistema", args: {} },
+    { caso: "definirAbreComOSistema", chamar: () => apiNativa.definirAbreComOSistema(false), comando: "definir_abrir_com_o_sistema", args: { ligar: false } },
+    { caso: "pareamentoCriar", chamar: () => apiNativa.pareamentoCriar("App do Pirela no computador", true), comando: "pareamento_criar", args: { dispositivo: "App do Pirela no computador", lembrar: true } },
+    { caso: "pareamentoDesfecho", chamar: () => apiNativa.pareamentoDesfecho("ABC"), comando: "pareamento_desfecho", args: { codigo: "ABC" } },
+    { caso: "jogoAberto", chamar: () => apiNativa.jogoAberto(["a.exe", "B.EXE"]), comando: "jogo_aberto", args: { executaveis: ["a.exe", "B.EXE"] } },
+    { caso: "atualizacaoVerificar", chamar: () => apiNativa.atualizacaoVerificar(), comando: "atualizacao_verificar", args: {} },
+    { caso: "atualizacaoInstalar", chamar: () => apiNativa.atualizacaoInstalar(), comando: "atualizacao_instalar", args: {} },
+  ])("$caso", async ({ chamar, comando, args }) => {
+    const chamadas = simularDesktop();
+    await chamar();
+    expect(chamadas).toHaveLength(1);
+    expect(chamadas[0]![0]).toBe(comando);
+    // Exact JSON: an absent field and a null one must not be confused.
+    expect(JSON.stringify(chamadas[0]![1])).toBe(JSON.stringify(args));
+  });
+
+  it("rejects with INDISPONIVEL when the flag is set but the IPC object is missing", async () => {
+    g.__PIRELA_DESKTOP__ = true;
+    const erro = await apiNativa.renovar().catch((e: unknown) => e);
+    expect(codigoDoErro(erro)).toBe("INDISPONIVEL");
+  });
+});
+
+describe("salvar_arquivo", () => {
+  it("sends the raw bytes with the percent-encoded name in x-nome", async () => {
+    const chamadas = simularDesktop();
+    const resultado = await baixarArquivo("relatório final/2026.txt", new Uint8Array([1, 2, 3]));
+    expect(resultado).toEqual({ onde: "pasta", caminho: "/home/ana/Downloads/x.txt" });
+    const [comando, bytes, opcoes] = chamadas[0]!;
+    expect(comando).toBe("salvar_arquivo");
+    expect(Array.from(bytes as Uint8Array)).toEqual([1, 2, 3]);
+    expect(opcoes).toEqual({ headers: { "x-nome": "relat%C3%B3rio%20final%2F2026.txt" } });
+  });
+
+  it.each([
+    ["/home/ana/Downloads/foto.png", "Salvo em Downloads: foto.png"],
+    ["C:\\Users\\Ana\\Downloads\\nota (1).pdf", "Salvo em Downloads: nota (1).pdf"],
+    ["/tmp/Baixados/a.txt", "Salvo em Baixados: a.txt"],
+    ["semseparador.txt", "Salvo em Downloads: semseparador.txt"],
+  ])("notice for %s", (caminho, aviso) => {
+    expect(avisoDeSalvo(caminho)).toBe(aviso);
+  });
+});
