@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pirela::plataforma {
 
@@ -20,8 +21,15 @@ struct UrlDaNavegacao {
   std::string texto;                // the whole serialised URL
 };
 
+// Splits a URL by the WHATWG rules the web view applies: the scheme in lower
+// case; for the special schemes (http, https, ws, wss, ftp, file) the host in
+// lower case and ASCII form; for other schemes the host as written, present
+// only after "//". Nothing for text that is not an absolute URL.
+std::optional<UrlDaNavegacao> analisar_url(std::string_view texto);
+
 struct EventoDaJanela {
   enum class Tipo { pedido_de_fechar, destruida };
+  explicit EventoDaJanela(Tipo t) : tipo(t) {}
   Tipo tipo;
   // Only for pedido_de_fechar: keeps the window open.
   void recusar_fechamento() { recusado_ = true; }
