@@ -5,6 +5,7 @@
 #include "agenda.hpp"
 #include "arvore.hpp"
 #include "mensagens.hpp"
+#include "treekem.hpp"
 
 namespace mls {
 namespace {
@@ -215,6 +216,137 @@ TEST_F(ComProvedor, ArvoreDeSegredos) {
         EXPECT_EQ(h.nonce, hex(g["handshake_nonce"]));
         EXPECT_EQ(a.chave, hex(g["application_key"]));
         EXPECT_EQ(a.nonce, hex(g["application_nonce"]));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mls
+
+namespace mls {
+namespace {
+
+using teste::carregar;
+using teste::hex;
+
+struct Arvores : ::testing::Test {
+  std::unique_ptr<Provedor> provedor = provedor_padrao();
+  Suite s{*provedor};
+  static Arvore arvore_de(const Bytes& b) { return Arvore::de_codificada(decodificar_inteiro<ArvoreCodificada>(b, ler_arvore)); }
+  bool folha_assinada(const Arvore& a, std::uint32_t i, const Bytes& id) const {
+    auto* f = a.folha(i);
+    return s.verificar_com_rotulo(f->chave_de_assinatura, "LeafNodeTBS", f->a_assinar(id, i), f->assinatura);
+  }
+};
+
+TEST_F(Arvores, ValidacaoDaArvore) {
+  for (const auto& c : carregar("tree-validation.json")) {
+    auto a = arvore_de(hex(c["tree"]));
+    ASSERT_EQ(a.tamanho(), c["tree_hashes"].size());
+    for (std::uint32_t x = 0; x < a.tamanho(); ++x) {
+      EXPECT_EQ(a.hash_do_no(s, x), hex(c["tree_hashes"][x])) << x;
+      EXPECT_EQ(a.resolucao(x), c["resolutions"][x].get<std::vector<std::uint32_t>>()) << x;
+    }
+    EXPECT_TRUE(a.hashes_de_pai_validos(s));
+    for (std::uint32_t i = 0; i < a.folhas(); ++i) {
+      if (a.folha(i)) {
+        EXPECT_TRUE(folha_assinada(a, i, hex(c["group_id"]))) << i;
+      }
+    }
+  }
+}
+
+TEST_F(Arvores, HashDePaiAdulteradoERecusado) {
+  auto c = carregar("tree-validation.json").back();
+  auto a = arvore_de(hex(c["tree"]));
+  for (std::uint32_t x = 1; x < a.tamanho(); x += 2)
+    if (auto* p = a.no_pai(x)) {
+      p->chave_de_cifra[0] ^= 1;
+      break;
+    }
+  EXPECT_FALSE(a.hashes_de_pai_validos(s));
+}
+
+TEST_F(Arvores, OperacoesNaArvore) {
+  for (const auto& c : carregar("tree-operations.json")) {
+    auto a = arvore_de(hex(c["tree_before"]));
+    EXPECT_EQ(a.hash(s), hex(c["tree_hash_before"]));
+    auto p = decodificar<Proposta>(hex(c["proposal"]));
+    auto remetente = c["proposal_sender"].get<std::uint32_t>();
+    if (auto* add = std::get_if<PropostaAdd>(&p.valor)) {
+      a.adicionar(add->pacote.folha);
+    } else if (auto* up = std::get_if<PropostaUpdate>(&p.valor)) {
+      a.atualizar(remetente, up->folha);
+    } else {
+      a.remover(std::get<PropostaRemove>(p.valor).removido);
+    }
+    Escritor e;
+    escrever_arvore(e, a.codificada());
+    EXPECT_EQ(e.dados(), hex(c["tree_after"]));
+    EXPECT_EQ(a.hash(s), hex(c["tree_hash_after"]));
+  }
+}
+
+TEST_F(Arvores, TreeKem) {
+  for (const auto& c : carregar("treekem.json")) {
+    auto arvore = arvore_de(hex(c["ratchet_tree"]));
+    ASSERT_TRUE(arvore.hashes_de_pai_validos(s));
+    auto id = hex(c["group_id"]);
+    auto contexto_com = [&](const Arvore& a) {
+      ContextoDoGrupo ctx;
+      ctx.id_do_grupo = id;
+      ctx.epoca = c["epoch"].get<std::uint64_t>();
+      ctx.hash_da_arvore = a.hash(s);
+      ctx.hash_confirmado = hex(c["confirmed_transcript_hash"]);
+      return codificar(ctx);
+    };
+    std::map<std::uint32_t, ChavesPrivadas> chaves;
+    std::map<std::uint32_t, Bytes> assinaturas;
+    for (const auto& lp : c["leaves_private"]) {
+      auto i = lp["index"].get<std::uint32_t>();
+      auto& minhas = chaves[i];
+      minhas[2 * i] = hex(lp["encryption_priv"]);
+      assinaturas[i] = hex(lp["signature_priv"]);
+      ASSERT_EQ(provedor->x25519_publica(minhas[2 * i]), arvore.folha(i)->chave_de_cifra);
+      for (const auto& ps : lp["path_secrets"]) {
+        auto no = ps["node"].get<std::uint32_t>();
+        auto par = s.derivar_par(s.derivar_segredo(hex(ps["path_secret"]), "node"));
+        ASSERT_EQ(par.publica, arvore.no_pai(no)->chave_de_cifra);
+        minhas[no] = par.privada;
+      }
+    }
+    for (const auto& up : c["update_paths"]) {
+      auto remetente = up["sender"].get<std::uint32_t>();
+      auto caminho = decodificar<CaminhoDeAtualizacao>(hex(up["update_path"]));
+      auto depois = arvore;
+      mesclar_caminho(s, depois, remetente, caminho);
+      ASSERT_EQ(depois.hash(s), hex(up["tree_hash_after"]));
+      EXPECT_TRUE(depois.hashes_de_pai_validos(s));
+      EXPECT_TRUE(folha_assinada(depois, remetente, id));
+      auto contexto = contexto_com(depois);
+      for (const auto& [i, minhas] : chaves) {
+        if (i == remetente) continue;
+        auto d = decifrar_caminho(s, depois, remetente, i, minhas, caminho, contexto, {});
+        EXPECT_EQ(d.segredo_no_ancestral, hex(up["path_secrets"][i]));
+        EXPECT_EQ(d.segredo_do_commit, hex(up["commit_secret"]));
+      }
+    }
+    // Each private leaf makes a fresh path that every other private leaf can take in.
+    for (const auto& [i, _] : chaves) {
+      auto nova = arvore;
+      FolhaDoNo folha = *nova.folha(i);
+      auto preparado = preparar_caminho(s, nova, i, folha, assinaturas[i], id);
+      auto contexto = contexto_com(nova);
+      auto caminho = cifrar_caminho(s, nova, preparado, contexto, {});
+      EXPECT_TRUE(nova.hashes_de_pai_validos(s));
+      for (const auto& [j, minhas] : chaves) {
+        if (j == i) continue;
+        auto recebida = arvore;
+        mesclar_caminho(s, recebida, i, caminho);
+        EXPECT_EQ(recebida, nova);
+        auto d = decifrar_caminho(s, recebida, i, j, minhas, caminho, contexto_com(recebida), {});
+        EXPECT_EQ(d.segredo_do_commit, preparado.segredo_do_commit);
       }
     }
   }
