@@ -112,6 +112,9 @@ class Aplicacao {
   // The window's events go to the application's window-event handlers (and
   // to the configuration's own ao_evento first, when set).
   Talvez<Janela*> criar_janela(ConfiguracaoDaJanela configuracao);
+  // A document-start script (top frame) given to every window created after
+  // this call, before the window's own script (the bridge's page object).
+  void adicionar_script_de_pagina(std::string script);
   Janela* janela(std::string_view rotulo) const;
   Talvez<Bandeja*> criar_bandeja(ConfiguracaoDaBandeja configuracao);
   Bandeja* bandeja(std::string_view id) const;

@@ -24,6 +24,7 @@ struct Aplicacao::Impl {
   ConfiguracaoDoApp configuracao;
   std::any contexto;
   std::vector<std::string> argumentos;
+  std::vector<std::string> scripts_de_pagina;
   std::vector<std::unique_ptr<Janela>> janelas;
   std::vector<std::unique_ptr<Bandeja>> bandejas;
   GMainLoop* laco = nullptr;
@@ -86,6 +87,8 @@ const std::vector<std::string>& Aplicacao::argumentos() const { return impl_->ar
 
 Talvez<Janela*> Aplicacao::criar_janela(ConfiguracaoDaJanela configuracao) {
   if (janela(configuracao.rotulo)) return Falha{"já existe uma janela com o rótulo " + configuracao.rotulo};
+  configuracao.scripts_de_pagina.insert(configuracao.scripts_de_pagina.begin(), impl_->scripts_de_pagina.begin(),
+                                       impl_->scripts_de_pagina.end());
   auto proprio = std::move(configuracao.ao_evento);
   Impl* impl = impl_.get();
   configuracao.ao_evento = [impl, proprio = std::move(proprio)](Janela& janela, EventoDaJanela& evento) {
@@ -97,6 +100,8 @@ Talvez<Janela*> Aplicacao::criar_janela(ConfiguracaoDaJanela configuracao) {
   impl_->janelas.push_back(std::move(criada).valor());
   return impl_->janelas.back().get();
 }
+
+void Aplicacao::adicionar_script_de_pagina(std::string script) { impl_->scripts_de_pagina.push_back(std::move(script)); }
 
 Janela* Aplicacao::janela(std::string_view rotulo) const {
   for (auto& j : impl_->janelas) {

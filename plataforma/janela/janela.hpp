@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pirela::plataforma {
 
@@ -50,7 +51,9 @@ struct ConfiguracaoDaJanela {
   bool centralizada = true;
   bool visivel = true;
   std::optional<Icone> icone;
-  // Runs in the top frame at the start of every document, before the page's scripts.
+  // Run in the top frame at the start of every document, before the page's
+  // scripts: first scripts_de_pagina in order, then script_de_inicio.
+  std::vector<std::string> scripts_de_pagina;
   std::string script_de_inicio;
   // true: dropped files reach the page as DOM drag-and-drop events instead of
   // making the web view open them.

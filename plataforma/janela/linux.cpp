@@ -151,10 +151,12 @@ Talvez<std::unique_ptr<Janela>> Janela::criar(ConfiguracaoDaJanela configuracao,
   }
 
   WebKitUserContentManager* conteudo = webkit_user_content_manager_new();
-  if (!c.script_de_inicio.empty()) {
-    WebKitUserScript* script =
-        webkit_user_script_new(c.script_de_inicio.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  std::vector<std::string> scripts = c.scripts_de_pagina;
+  scripts.push_back(c.script_de_inicio);
+  for (const auto& texto : scripts) {
+    if (texto.empty()) continue;
+    WebKitUserScript* script = webkit_user_script_new(texto.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(conteudo, script);
     webkit_user_script_unref(script);
   }
