@@ -17,6 +17,7 @@ const config: NextConfig = {
   reactStrictMode: true,
   env: {
     PIRELA_IMPRESSAO_DO_APP: impressaoDoApp,
+    PIRELA_IDENTIFICADOR: process.env.PIRELA_IDENTIFICADOR ?? "br.com.pirela.app",
     NEXT_PUBLIC_BASE_DA_API: process.env.NEXT_PUBLIC_BASE_DA_API ?? "https://pirela.com.br/api/v1",
     NEXT_PUBLIC_ENDERECO_DO_GATEWAY:
       process.env.NEXT_PUBLIC_ENDERECO_DO_GATEWAY ?? "wss://gateway.pirela.com.br/gateway",

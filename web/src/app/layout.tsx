@@ -1,10 +1,13 @@
 import type { Metadata, Viewport } from "next";
-import "./globals.css";
+import "@/fundacao/tema/fontes";
+import "@/fundacao/tema/tokens.css";
+import "@/fundacao/tema/base.css";
+import { CascaDaPagina } from "@/fundacao/layout/CascaDaPagina";
+import { SCRIPT_DO_TEMA } from "@/fundacao/tema/tema";
 
 export const metadata: Metadata = {
   title: "Pirela",
   description: "Comunicação por voz, vídeo e texto.",
-  manifest: "/manifest.webmanifest",
 };
 
 export const viewport: Viewport = {
@@ -16,17 +19,15 @@ export const viewport: Viewport = {
   ],
 };
 
-// Runs before hydration so the first paint already has the chosen theme.
-const scriptDoTema =
-  'try{var t=localStorage.getItem("pirela.tema");if(t==="claro")document.documentElement.setAttribute("data-theme","light");else if(t==="sistema")document.documentElement.removeAttribute("data-theme")}catch(e){}';
-
 export default function LayoutRaiz({ children }: { children: React.ReactNode }) {
   return (
     <html lang="pt-BR" data-theme="dark" suppressHydrationWarning>
       <head>
-        <script dangerouslySetInnerHTML={{ __html: scriptDoTema }} />
+        <script dangerouslySetInnerHTML={{ __html: SCRIPT_DO_TEMA }} />
       </head>
-      <body>{children}</body>
+      <body>
+        <CascaDaPagina>{children}</CascaDaPagina>
+      </body>
     </html>
   );
 }

@@ -7,3 +7,4 @@ export * from "./porta";
 export { Icone, type PropsDoIcone } from "./Icone";
 export { Avatar, type PropsDoAvatar } from "./Avatar";
 export { CAMINHOS_DOS_ICONES, type NomeDoIcone } from "./icones";
+export { Logo, RostoDoPirela } from "./Marca";

@@ -1,0 +1,20 @@
+"use client";
+// Global pieces whose engines (voice channels, direct calls, account history,
+// the client core) arrive with their own areas. Mounted now so the layout's
+// order holds; each renders nothing until its engine is bound here.
+
+export function ChamadaGlobal() {
+  return null;
+}
+
+export function TelaDaLigacao() {
+  return null;
+}
+
+export function HistoricoDaConta() {
+  return null;
+}
+
+export function ProvedorDeNucleo({ children }: { children: React.ReactNode }) {
+  return <>{children}</>;
+}

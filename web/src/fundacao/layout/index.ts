@@ -1,0 +1,15 @@
+export { traduzirRota, abrirLink, origemDoEndereco, type Destino } from "./rotas";
+export { RotasDoDesktop } from "./RotasDoDesktop";
+export { ProvedorDeToast, useToast, type OpcoesDoToast } from "./ProvedorDeToast";
+export { SemConexao, useOnline } from "./SemConexao";
+export { BoasVindas } from "./BoasVindas";
+export { estadoDasBoasVindas, TEMAS_DAS_BOAS_VINDAS, type TemaDasBoasVindas } from "./boasVindas";
+export { PushDoNavegador } from "./PushDoNavegador";
+export { definirLeitorDePrevia } from "./previas";
+export { AtividadeDeJogo, linhaDeAtividade } from "./AtividadeDeJogo";
+export { AtualizacaoDoDesktop } from "./AtualizacaoDoDesktop";
+export { estadoDasChamadas, useEmChamada } from "./chamadas";
+export { ModalDoPerfil, useAbrirSecao } from "./ModalDoPerfil";
+export { rotaDaSecao, enderecoDaSecao, CHAVES_DAS_SECOES } from "./secoes";
+export { ChamadaGlobal, TelaDaLigacao, HistoricoDaConta, ProvedorDeNucleo } from "./Inertes";
+export { CascaDaPagina } from "./CascaDaPagina";
