@@ -1,0 +1,118 @@
+// Secret Service backend through libsecret.
+#include "cofre/cofre.hpp"
+
+#include <libsecret/secret.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace pirela::cofre {
+
+namespace {
+
+const SecretSchema* esquema() {
+  static const SecretSchema s = [] {
+    SecretSchema e{};
+    e.name = "br.com.pirela.Cofre";
+    e.flags = SECRET_SCHEMA_NONE;
+    e.attributes[0] = {"servico", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    e.attributes[1] = {"usuario", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    e.attributes[2] = {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return e;
+  }();
+  return &s;
+}
+
+struct LiberaErro {
+  void operator()(GError* e) const { g_error_free(e); }
+};
+struct LiberaValor {
+  void operator()(SecretValue* v) const { secret_value_unref(v); }
+};
+
+// UTF-16 code units of a UTF-8 text, or none when it is not UTF-8
+// (overlong forms, surrogates and values above U+10FFFF included).
+std::optional<std::size_t> unidades_utf16(std::string_view t) {
+  std::size_t unidades = 0;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    const auto b = static_cast<unsigned char>(t[i]);
+    std::size_t n = 0;
+    std::uint32_t cp = 0;
+    if (b < 0x80) {
+      n = 1;
+      cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      n = 2;
+      cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      n = 3;
+      cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      n = 4;
+      cp = b & 0x07;
+    } else {
+      return std::nullopt;
+    }
+    if (i + n > t.size()) return std::nullopt;
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto c = static_cast<unsigned char>(t[i + k]);
+      if ((c & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    static constexpr std::uint32_t minimo[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < minimo[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    unidades += cp >= 0x10000 ? 2 : 1;
+    i += n;
+  }
+  return unidades;
+}
+
+bool texto_valido(std::string_view t) { return unidades_utf16(t).has_value(); }
+
+}  // namespace
+
+std::optional<Entrada> abrir_entrada(std::string servico, std::string usuario) {
+  // Attribute values travel over D-Bus as UTF-8 strings without NUL.
+  for (const std::string* t : {&servico, &usuario}) {
+    if (t->empty() || t->find('\0') != std::string::npos || !texto_valido(*t)) return std::nullopt;
+  }
+  return Entrada{std::move(servico), std::move(usuario)};
+}
+
+bool guardar(const Entrada& e, std::string_view segredo) {
+  const auto unidades = unidades_utf16(segredo);
+  if (!unidades || *unidades > LIMITE_DO_SEGREDO) return false;
+  std::unique_ptr<SecretValue, LiberaValor> valor(
+      secret_value_new(segredo.data(), static_cast<gssize>(segredo.size()), "text/plain"));
+  const std::string rotulo = e.usuario + "." + e.servico;
+  GError* erro = nullptr;
+  const gboolean ok =
+      secret_password_store_binary_sync(esquema(), SECRET_COLLECTION_DEFAULT, rotulo.c_str(), valor.get(), nullptr,
+                                        &erro, "servico", e.servico.c_str(), "usuario", e.usuario.c_str(), nullptr);
+  std::unique_ptr<GError, LiberaErro> dono(erro);
+  return ok && !erro;
+}
+
+std::optional<std::string> ler(const Entrada& e) {
+  GError* erro = nullptr;
+  std::unique_ptr<SecretValue, LiberaValor> valor(secret_password_lookup_binary_sync(
+      esquema(), nullptr, &erro, "servico", e.servico.c_str(), "usuario", e.usuario.c_str(), nullptr));
+  std::unique_ptr<GError, LiberaErro> dono(erro);
+  if (erro || !valor) return std::nullopt;
+  gsize tamanho = 0;
+  const gchar* dados = secret_value_get(valor.get(), &tamanho);
+  std::string texto(dados ? dados : "", dados ? tamanho : 0);
+  if (!texto_valido(texto)) return std::nullopt;
+  return texto;
+}
+
+bool apagar(const Entrada& e) {
+  GError* erro = nullptr;
+  const gboolean apagou = secret_password_clear_sync(esquema(), nullptr, &erro, "servico", e.servico.c_str(),
+                                                     "usuario", e.usuario.c_str(), nullptr);
+  std::unique_ptr<GError, LiberaErro> dono(erro);
+  return apagou && !erro;
+}
+
+}  // namespace pirela::cofre

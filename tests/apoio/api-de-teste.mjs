@@ -1,0 +1,228 @@
+#!/usr/bin/env node
+// Stand-in REST API for tests: HTTPS on loopback with a test-CA certificate,
+// scripted answers, and a record of every request it received.
+//
+//   node api-de-teste.mjs --certificados PASTA [--base /api/v1] [--porta 0]
+//
+// PASTA holds servidor.pem and servidor.key (see ca-de-teste). Once listening
+// it prints one line "porta=N" on stdout. It ends on SIGTERM or when its
+// stdin closes, so a test that dies takes it along.
+//
+// Control (outside the base path, never recorded):
+//   POST /__controle/roteiro    {"regras":[regra...]}  replaces the rules
+//   POST /__controle/regra      regra                  adds one rule at the end
+//   GET  /__controle/requisicoes                       the record, oldest first
+//   POST /__controle/limpar                            drops rules and record
+//
+// A rule: {"metodo":"POST", "caminho":"/auth/login" | "prefixo":"/auth/pairing/",
+//   "status":200, "corpo": text or any JSON value (sent as its JSON text),
+//   "corpo_base64": exact bytes, "cabecalhos":{...}, "atraso_ms":0,
+//   "acao": "responder" | "silencio" (never answers) | "fechar" (drops the
+//   connection before any answer) | "cortar" (sends the head and half the
+//   body, then drops the connection), "vezes": n (uses left; default unlimited)}.
+// Paths are relative to the base. The first rule that matches and has uses
+// left answers; without one, a small default API answers (sign-in, renewal,
+// sign-out, pairing) so pages can run against it.
+//
+// Recorded request: {"ordem", "metodo", "caminho" (relative to the base),
+//   "url" (as received), "cabecalhos" ([[name, value], ...] as received, the
+//   values' bytes read as UTF-8), "cabeca" (the request head exactly as it
+//   came on the wire, up to and including the blank line; the parsed values
+//   lose trailing blanks), "corpo" (text), "corpo_base64" (exact bytes), "em_ms"}.
+
+import https from "node:https";
+import fs from "node:fs";
+import path from "node:path";
+import crypto from "node:crypto";
+
+function argumento(nome, padrao) {
+  const i = process.argv.indexOf(`--${nome}`);
+  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : padrao;
+}
+
+const pasta = argumento("certificados");
+if (!pasta) {
+  process.stderr.write("uso: api-de-teste.mjs --certificados PASTA [--base /api/v1] [--porta 0]\n");
+  process.exit(2);
+}
+const base = argumento("base", "/api/v1").replace(/\/+$/, "");
+const porta = Number(argumento("porta", "0"));
+
+let regras = [];
+let registro = [];
+let ordem = 0;
+let contador = 0;
+
+function cors(req, res) {
+  res.setHeader("Access-Control-Allow-Origin", req.headers.origin || "*");
+  res.setHeader("Vary", "Origin");
+  res.setHeader("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS");
+  res.setHeader("Access-Control-Allow-Headers", req.headers["access-control-request-headers"] || "content-type, authorization");
+  res.setHeader("Access-Control-Expose-Headers", "retry-after");
+  res.setHeader("Access-Control-Max-Age", "600");
+}
+
+function json(res, status, valor) {
+  const texto = JSON.stringify(valor);
+  res.writeHead(status, { "Content-Type": "application/json", "Content-Length": Buffer.byteLength(texto) });
+  res.end(texto);
+}
+
+function bytesDoCorpo(regra) {
+  if (regra.corpo_base64 !== undefined) return Buffer.from(regra.corpo_base64, "base64");
+  if (regra.corpo === undefined) return Buffer.alloc(0);
+  return Buffer.from(typeof regra.corpo === "string" ? regra.corpo : JSON.stringify(regra.corpo), "utf8");
+}
+
+function casa(regra, metodo, caminho) {
+  if (regra.vezes !== undefined && regra.vezes <= 0) return false;
+  if (regra.metodo && regra.metodo.toUpperCase() !== metodo) return false;
+  if (regra.caminho !== undefined) return regra.caminho === caminho;
+  if (regra.prefixo !== undefined) return caminho.startsWith(regra.prefixo);
+  return true;
+}
+
+function sessaoPadrao() {
+  contador += 1;
+  const agora = Date.now();
+  return {
+    acesso: `acesso-${contador}`,
+    acesso_expira_em: new Date(agora + 15 * 60 * 1000).toISOString(),
+    expira_em: new Date(agora + 30 * 24 * 3600 * 1000).toISOString(),
+    conta: "1",
+    refresh: `refresh-${contador}`,
+  };
+}
+
+function padrao(req, res, caminho) {
+  const m = req.method;
+  if (m === "POST" && (caminho === "/auth/login" || caminho === "/auth/refresh")) return json(res, 200, sessaoPadrao());
+  if (m === "POST" && caminho === "/auth/logout") return res.writeHead(204).end();
+  if (m === "POST" && caminho === "/auth/pairing") {
+    return json(res, 200, { codigo: crypto.randomBytes(32).toString("base64url"), vale_por_s: 120 });
+  }
+  if (m === "GET" && caminho.startsWith("/auth/pairing/")) return json(res, 202, { estado: "pendente" });
+  return json(res, 404, { code: "NAO_ENCONTRADO" });
+}
+
+function responder(regra, req, res) {
+  const acao = regra.acao || "responder";
+  if (acao === "silencio") return;
+  if (acao === "fechar") return req.socket.destroy();
+  const corpo = bytesDoCorpo(regra);
+  const cabecalhos = { ...(regra.cabecalhos || {}) };
+  if (corpo.length > 0 && !Object.keys(cabecalhos).some((k) => k.toLowerCase() === "content-type")) {
+    cabecalhos["Content-Type"] = "application/json";
+  }
+  if (acao === "cortar") {
+    cabecalhos["Content-Length"] = String(Math.max(corpo.length, 2));
+    res.writeHead(regra.status ?? 200, cabecalhos);
+    res.write(corpo.subarray(0, Math.floor(corpo.length / 2)));
+    // Let the head and the first half leave before the connection drops.
+    setTimeout(() => req.socket.destroy(), 50);
+    return;
+  }
+  cabecalhos["Content-Length"] = String(corpo.length);
+  res.writeHead(regra.status ?? 200, cabecalhos);
+  res.end(corpo);
+}
+
+// The connection's bytes are kept as they arrive, so each request's head can
+// be recorded exactly; a request's head starts where the previous one's body
+// ended.
+function cabecaBruta(socket, tamanhoDoCorpo) {
+  const bruto = Buffer.concat(socket.pirelaBruto || []);
+  const inicio = socket.pirelaLido || 0;
+  const fim = bruto.indexOf("\r\n\r\n", inicio);
+  if (fim < 0) return null;
+  socket.pirelaLido = fim + 4 + tamanhoDoCorpo;
+  return bruto.subarray(inicio, fim + 4).toString("utf8");
+}
+
+function controle(req, res, caminho, corpo) {
+  let valor = null;
+  try {
+    valor = corpo.length ? JSON.parse(corpo.toString("utf8")) : null;
+  } catch {
+    return json(res, 400, { erro: "JSON ilegível" });
+  }
+  if (req.method === "POST" && caminho === "/__controle/roteiro") {
+    regras = Array.isArray(valor?.regras) ? valor.regras.map((r) => ({ ...r })) : [];
+    return json(res, 200, { regras: regras.length });
+  }
+  if (req.method === "POST" && caminho === "/__controle/regra") {
+    regras.push({ ...valor });
+    return json(res, 200, { regras: regras.length });
+  }
+  if (req.method === "GET" && caminho === "/__controle/requisicoes") return json(res, 200, registro);
+  if (req.method === "POST" && caminho === "/__controle/limpar") {
+    regras = [];
+    registro = [];
+    return json(res, 200, {});
+  }
+  return json(res, 404, { erro: "controle desconhecido" });
+}
+
+const servidor = https.createServer(
+  {
+    key: fs.readFileSync(path.join(pasta, "servidor.key")),
+    cert: fs.readFileSync(path.join(pasta, "servidor.pem")),
+    requestTimeout: 0,
+  },
+  (req, res) => {
+    const partes = [];
+    req.on("data", (p) => partes.push(p));
+    req.on("end", () => {
+      const corpo = Buffer.concat(partes);
+      const url = req.url || "/";
+      const semConsulta = url.split("?")[0];
+      const cabeca = cabecaBruta(req.socket, corpo.length);
+      cors(req, res);
+      if (semConsulta.startsWith("/__controle/")) return controle(req, res, semConsulta, corpo);
+      const caminho = semConsulta.startsWith(base + "/") ? semConsulta.slice(base.length) : null;
+      registro.push({
+        ordem: ordem++,
+        metodo: req.method,
+        caminho: caminho ?? semConsulta,
+        url,
+        cabecalhos: Array.from({ length: req.rawHeaders.length / 2 }, (_, i) => [
+          req.rawHeaders[2 * i],
+          Buffer.from(req.rawHeaders[2 * i + 1], "latin1").toString("utf8"),
+        ]),
+        cabeca,
+        corpo: corpo.toString("utf8"),
+        corpo_base64: corpo.toString("base64"),
+        em_ms: Date.now(),
+      });
+      if (req.method === "OPTIONS") return res.writeHead(204).end();
+      if (caminho === null) return json(res, 404, { code: "NAO_ENCONTRADO" });
+      const regra = regras.find((r) => casa(r, req.method, caminho));
+      if (!regra) return padrao(req, res, caminho);
+      if (regra.vezes !== undefined) regra.vezes -= 1;
+      const atraso = Number(regra.atraso_ms || 0);
+      if (atraso > 0) setTimeout(() => responder(regra, req, res), atraso);
+      else responder(regra, req, res);
+    });
+  },
+);
+
+servidor.on("secureConnection", (socket) => {
+  socket.pirelaBruto = [];
+  socket.on("data", (parte) => socket.pirelaBruto.push(parte));
+});
+
+function encerrar() {
+  servidor.closeAllConnections?.();
+  servidor.close(() => process.exit(0));
+  setTimeout(() => process.exit(0), 500).unref();
+}
+
+process.on("SIGTERM", encerrar);
+process.on("SIGINT", encerrar);
+process.stdin.on("end", encerrar);
+process.stdin.on("error", encerrar);
+process.stdin.resume();
+
+servidor.listen(porta, "127.0.0.1", () => {
+  process.stdout.write(`porta=${servidor.address().port}\n`);
+});
