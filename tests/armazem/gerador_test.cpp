@@ -62,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDePagina{"script_sem_fim", "<script>abc", "<script>abc", {"abc"}},
         CasoDePagina{"espacos_contam", "<script>\n  h()\n</script>", "<script>\n  h()\n</script>", {"\n  h()\n"}},
         CasoDePagina{"utf8_byte_a_byte", "<script>\"ç\"</script>", "<script>\"ç\"</script>", {"\"ç\""}},
-        CasoDePagina{"tag_sem_fim", "<script", "<script", {}}),
+        CasoDePagina{"tag_sem_fim", "<script", "<script", {}},
+        CasoDePagina{"menor_num_atributo", "<meta content=\"<style>\"><div title='<script>x</script>'>",
+                     "<meta content=\"<style>\"><div title='<script>x</script>'>", {}}),
     [](const auto& info) { return info.param.nome; });
 
 TEST(ConstruirMapa, CadaChaveNoSeuLugar) {

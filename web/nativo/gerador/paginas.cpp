@@ -9,6 +9,8 @@ namespace {
 
 char minuscula(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool espaco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 bool nome_igual(std::string_view html, std::size_t pos, std::string_view nome) {
@@ -118,6 +120,14 @@ PaginaPreparada preparar_pagina(std::string_view html, std::string_view marcador
       saida.append("\"");
       saida.append(html.substr(i + 6, fim - (i + 6)));
       i = fim;
+    } else if (i + 1 < html.size() && letra(html[i + 1])) {
+      // Any other start tag is copied whole, so that a "<" inside one of
+      // its quoted attribute values is never taken for a tag.
+      std::size_t nome = i + 1;
+      while (nome < html.size() && !espaco(html[nome]) && html[nome] != '/' && html[nome] != '>') ++nome;
+      Tag tag = ler_atributos(html, nome);
+      saida.append(html.substr(i, tag.fim - i));
+      i = tag.fim;
     } else {
       saida.push_back('<');
       ++i;
