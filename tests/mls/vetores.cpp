@@ -5,6 +5,7 @@
 #include "agenda.hpp"
 #include "arvore.hpp"
 #include "mensagens.hpp"
+#include "moldura.hpp"
 #include "treekem.hpp"
 
 namespace mls {
@@ -350,6 +351,92 @@ TEST_F(Arvores, TreeKem) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace mls
+
+namespace mls {
+namespace {
+
+using teste::carregar;
+using teste::hex;
+
+struct Protecao : ::testing::Test {
+  std::unique_ptr<Provedor> provedor = provedor_padrao();
+  Suite s{*provedor};
+  nlohmann::json c = carregar("message-protection.json").at(0);
+  ContextoDoGrupo ctx() const {
+    ContextoDoGrupo g;
+    g.id_do_grupo = hex(c["group_id"]);
+    g.epoca = c["epoch"].get<std::uint64_t>();
+    g.hash_da_arvore = hex(c["tree_hash"]);
+    g.hash_confirmado = hex(c["confirmed_transcript_hash"]);
+    return g;
+  }
+  ArvoreDeSegredos segredos() const { return ArvoreDeSegredos(hex(c["encryption_secret"]), folhas); }
+  std::uint32_t folhas = 2;
+
+  ConteudoAutenticado abrir_privada(const Bytes& b) {
+    auto m = decodificar<MensagemMls>(b);
+    auto arvore = segredos();
+    auto a = desproteger_privada(s, std::get<MensagemPrivada>(m.corpo), arvore, hex(c["sender_data_secret"]), {});
+    EXPECT_TRUE(verificar_conteudo(s, a, ctx(), hex(c["signature_pub"])));
+    return a;
+  }
+  ConteudoAutenticado abrir_publica(const Bytes& b) {
+    auto m = decodificar<MensagemMls>(b);
+    auto a = desproteger_publica(s, std::get<MensagemPublica>(m.corpo), ctx(), hex(c["membership_key"]));
+    EXPECT_TRUE(verificar_conteudo(s, a, ctx(), hex(c["signature_pub"])));
+    return a;
+  }
+  // Our own protection of the same content opens again.
+  void refazer(ConteudoAutenticado a) {
+    a.formato = FormatoDeFio::private_message;
+    assinar_conteudo(s, a, ctx(), hex(c["signature_priv"]));
+    auto arvore = segredos();
+    auto m = proteger_privada(s, a, arvore, hex(c["sender_data_secret"]));
+    auto de_novo = segredos();
+    auto b = desproteger_privada(s, m, de_novo, hex(c["sender_data_secret"]), {});
+    EXPECT_EQ(b.conteudo, a.conteudo);
+    EXPECT_TRUE(verificar_conteudo(s, b, ctx(), hex(c["signature_pub"])));
+    if (a.conteudo.tipo() != TipoDeConteudo::application) {
+      a.formato = FormatoDeFio::public_message;
+      assinar_conteudo(s, a, ctx(), hex(c["signature_priv"]));
+      auto p = proteger_publica(s, a, ctx(), hex(c["membership_key"]));
+      EXPECT_EQ(desproteger_publica(s, p, ctx(), hex(c["membership_key"])).conteudo, a.conteudo);
+    }
+  }
+};
+
+TEST_F(Protecao, PropostaCommitEAplicacao) {
+  auto proposta = decodificar<Proposta>(hex(c["proposal"]));
+  auto commit = decodificar<Commit>(hex(c["commit"]));
+  for (const auto& campo : {"proposal_priv", "proposal_pub"}) {
+    auto a = campo == std::string("proposal_priv") ? abrir_privada(hex(c[campo])) : abrir_publica(hex(c[campo]));
+    EXPECT_EQ(std::get<Proposta>(a.conteudo.corpo), proposta);
+    refazer(a);
+  }
+  for (const auto& campo : {"commit_priv", "commit_pub"}) {
+    auto a = campo == std::string("commit_priv") ? abrir_privada(hex(c[campo])) : abrir_publica(hex(c[campo]));
+    EXPECT_EQ(std::get<Commit>(a.conteudo.corpo), commit);
+    refazer(a);
+  }
+  auto a = abrir_privada(hex(c["application_priv"]));
+  EXPECT_EQ(std::get<Bytes>(a.conteudo.corpo), hex(c["application"]));
+  refazer(a);
+}
+
+TEST_F(Protecao, AdulteracaoERecusada) {
+  auto original = hex(c["application_priv"]);
+  for (std::size_t pos : {original.size() - 1, original.size() - 40, std::size_t{60}}) {
+    auto b = original;
+    b[pos] ^= 0x01;
+    EXPECT_THROW(abrir_privada(b), FalhaMls) << pos;
+  }
+  auto pub = hex(c["commit_pub"]);
+  pub[pub.size() - 1] ^= 1;  // membership tag
+  EXPECT_THROW(abrir_publica(pub), FalhaMls);
 }
 
 }  // namespace
