@@ -1,0 +1,475 @@
+#include "marcacao.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "json.hpp"
+#include "texto.hpp"
+
+namespace tuq {
+namespace {
+
+constexpr std::array<std::string_view, 102> nomes_de_emoji = {
+    "qz_por_do_sol_synthwave", "qz_fliperama_8_bit", "qz_fita_vhs_de_terror", "qz_heroi_de_acao",
+    "qz_robos_gigantes", "qz_garota_magica", "qz_aerobica_neon", "qz_detetive_de_neon", "qz_espada_e_magia",
+    "qz_viagem_no_tempo", "qz_grunge_de_garagem", "qz_sitcom_de_apartamento", "qz_visita_extraterrestre",
+    "qz_hacker_de_terminal", "qz_explosao_de_energia", "qz_surfe_e_skate", "qz_pop_adolescente",
+    "qz_era_dos_dinossauros", "qz_vampiro_gotico", "qz_desenho_de_sabado", "qz_cromo_y2k",
+    "qz_espionagem_elegante", "qz_aprendiz_de_feiticos", "qz_zumbis_do_brejo", "qz_emo_pop_punk",
+    "qz_super_heroi", "qz_ninja_sombrio", "qz_corrida_de_rua", "qz_reality_show", "qz_bichinho_virtual",
+    "qz_reinos_em_guerra", "qz_distopia_juvenil", "qz_pos_apocalipse", "qz_equipe_de_herois",
+    "qz_turma_do_bairro", "qz_outro_mundo_isekai", "qz_monstro_gigante", "qz_faroeste_espacial",
+    "qz_cozinha_competitiva", "qz_animacao_aconchegante", "qz_vaporwave", "qz_multiverso",
+    "qz_gincana_de_desafios", "qz_ciborgue_biotech", "qz_solarpunk", "qz_kawaii_pastel",
+    "qz_terror_folclorico", "qz_samurai_andarilho", "qz_faroeste", "qz_astronauta", "qz_breakdance_de_rua",
+    "qz_mestre_do_kung_fu", "qz_programa_infantil_de_tv", "qz_piloto_de_caca", "qz_heroi_tokusatsu",
+    "qz_esporte_shonen", "qz_novela_das_nove", "qz_misterio_na_mansao", "qz_steampunk",
+    "qz_monstrinhos_fofos", "qz_nerd_de_colegio", "qz_noir_de_chuva", "qz_opera_espacial",
+    "qz_androide_sintetico", "qz_fadas_da_floresta", "qz_corrida_de_drones", "qz_lo_fi_de_estudos",
+    "qz_dark_academia", "qz_afrofuturismo", "qz_abismo_bioluminescente", "qz_carnaval", "qz_festa_junina",
+    "qz_torcida_verde_amarela", "qz_cordel_nordestino", "qz_reveillon_na_praia", "qz_natal_no_brejo",
+    "qz_dia_das_bruxas", "qz_frevo", "qz_neo_brejo", "qz_sete_brejos", "qz_ninja_vitoria_regia",
+    "qz_ninja_correnteza", "qz_ninja_mare_noturna", "qz_ninja_orvalho", "qz_ninja_junco",
+    "qz_ninja_bambuzal", "qz_ninja_cipo", "qz_ninja_musgo", "qz_ninja_vaga_lume", "qz_ninja_garoa",
+    "qz_ninja_lodo", "qz_ninja_eco", "qz_ninja_mandacaru", "qz_ninja_ipe", "qz_ninja_brasa",
+    "qz_ninja_ancia_do_lago",
+    // Former shortcodes, still understood as written.
+    "qz_arquivo_paranormal", "qz_aura_de_batalha", "qz_aventura_jurassica", "qz_escola_de_bruxaria",
+    "qz_bicicletas_e_radios", "qz_jogo_de_sobrevivencia"};
+
+const std::vector<std::string_view>& conjunto_de_emoji() {
+  static const std::vector<std::string_view> conjunto = [] {
+    std::vector<std::string_view> v(nomes_de_emoji.begin(), nomes_de_emoji.end());
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  return conjunto;
+}
+
+bool eh_digito(char c) { return c >= '0' && c <= '9'; }
+
+bool comeca_com(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool comeca_sem_caixa(std::string_view s, std::string_view p) {
+  if (s.size() < p.size()) return false;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != p[i]) return false;
+  }
+  return true;
+}
+
+bool comeca_com_esquema(std::string_view s) {
+  return comeca_sem_caixa(s, "http://") || comeca_sem_caixa(s, "https://") || comeca_sem_caixa(s, "mailto:");
+}
+
+std::size_t tamanho_do_caractere(unsigned char b) {
+  if (b < 0x80) return 1;
+  if (b >= 0xF0) return 4;
+  if (b >= 0xE0) return 3;
+  return 2;
+}
+
+// The character that ends at byte `fim` (exclusive) and the one starting at `inicio`.
+char32_t caractere_antes(std::string_view s, std::size_t fim) {
+  std::size_t i = fim;
+  do {
+    --i;
+  } while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80);
+  const auto p = decodificar(s.substr(i, fim - i));
+  return p.empty() ? 0 : p[0];
+}
+char32_t caractere_em(std::string_view s, std::size_t i) {
+  const auto p = decodificar(s.substr(i, tamanho_do_caractere(static_cast<unsigned char>(s[i]))));
+  return p.empty() ? 0 : p[0];
+}
+
+// Next white-space character at or after i (byte offset), or s.size().
+std::size_t proximo_espaco(std::string_view s, std::size_t i) {
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t n = tamanho_do_caractere(b);
+    if (b < 0x80 ? eh_espaco_branco(b) : eh_espaco_branco(caractere_em(s, i))) return i;
+    i += n;
+  }
+  return s.size();
+}
+
+bool tem_espaco(std::string_view s) { return proximo_espaco(s, 0) != s.size(); }
+
+std::string_view aparar_bytes(std::string_view s) {
+  std::size_t a = 0;
+  while (a < s.size()) {
+    const std::size_t n = tamanho_do_caractere(static_cast<unsigned char>(s[a]));
+    if (!eh_espaco_branco(caractere_em(s, a))) break;
+    a += n;
+  }
+  std::size_t b = s.size();
+  while (b > a) {
+    std::size_t i = b;
+    do {
+      --i;
+    } while (i > a && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80);
+    if (!eh_espaco_branco(caractere_em(s, i))) break;
+    b = i;
+  }
+  return s.substr(a, b - a);
+}
+
+// Sorted positions of a marker in one line, so that "the next one" is a
+// binary search instead of a scan (a line of '[' without "](" stays linear).
+struct Marcas {
+  std::vector<std::size_t> posicoes;
+  Marcas(std::string_view linha, std::string_view marca) {
+    for (std::size_t p = linha.find(marca); p != std::string_view::npos; p = linha.find(marca, p + 1))
+      posicoes.push_back(p);
+  }
+  std::size_t proxima(std::size_t desde, std::size_t limite) const {
+    const auto it = std::lower_bound(posicoes.begin(), posicoes.end(), desde);
+    return it != posicoes.end() && *it < limite ? *it : std::string_view::npos;
+  }
+};
+
+class Analisador {
+ public:
+  Analisador(std::string_view linha, std::string& saida)
+      : linha_(linha), fecha_texto_(linha, "]("), fecha_parentese_(linha, ")"), saida_(saida) {}
+
+  // Writes the nodes of linha_[inicio, fim) as JSON array members; answers
+  // whether any node was written (so the caller knows about commas).
+  void nos(std::size_t inicio, std::size_t fim, bool& primeiro) {
+    std::size_t pendente = inicio;  // start of the pending text
+    std::size_t i = inicio;
+    auto emitir_texto = [&](std::size_t ate) {
+      if (ate > pendente) {
+        abrir_no(primeiro, "texto");
+        saida_ += ",\"dados\":";
+        anexar_json(saida_, linha_.substr(pendente, ate - pendente));
+        saida_ += '}';
+      }
+    };
+    while (i < fim) {
+      const std::size_t antes = i;
+      if (tentar(i, inicio, fim, primeiro, emitir_texto)) {
+        pendente = i;
+        continue;
+      }
+      i = antes + std::min(tamanho_do_caractere(static_cast<unsigned char>(linha_[antes])), fim - antes);
+    }
+    emitir_texto(fim);
+  }
+
+ private:
+  std::string_view linha_;
+  Marcas fecha_texto_;
+  Marcas fecha_parentese_;
+  std::string& saida_;
+
+  void abrir_no(bool& primeiro, std::string_view tipo) {
+    if (!primeiro) saida_ += ',';
+    primeiro = false;
+    saida_ += "{\"tipo\":\"";
+    saida_ += tipo;
+    saida_ += '"';
+  }
+
+  template <class EmitirTexto>
+  bool tentar(std::size_t& i, std::size_t inicio, std::size_t fim, bool& primeiro, EmitirTexto& emitir_texto) {
+    const std::string_view resto = linha_.substr(i, fim - i);
+    const char c = resto[0];
+
+    // Inline code.
+    if (c == '`') {
+      const std::size_t j = resto.find('`', 1);
+      if (j != std::string_view::npos && j > 1) {
+        emitir_texto(i);
+        abrir_no(primeiro, "codigo");
+        saida_ += ",\"dados\":";
+        anexar_json(saida_, resto.substr(1, j - 1));
+        saida_ += '}';
+        i += j + 1;
+        return true;
+      }
+    }
+
+    // Paired delimiters.
+    static constexpr std::pair<std::string_view, std::string_view> pares[] = {
+        {"**", "negrito"}, {"__", "sublinhado"}, {"~~", "riscado"}, {"||", "spoiler"}, {"*", "italico"}};
+    for (const auto& [delimitador, tipo] : pares) {
+      if (!comeca_com(resto, delimitador)) continue;
+      const std::size_t j = resto.find(delimitador, delimitador.size());
+      if (j == std::string_view::npos || j == delimitador.size()) continue;
+      emitir_texto(i);
+      span(primeiro, tipo, i + delimitador.size(), i + j);
+      i += j + delimitador.size();
+      return true;
+    }
+
+    // Single "_" between non-alphanumeric neighbours.
+    if (c == '_' && !comeca_com(resto, "__") && (i == inicio || !eh_alfanumerico(caractere_antes(linha_, i)))) {
+      const std::size_t j = resto.find('_', 1);
+      if (j != std::string_view::npos && j > 1 &&
+          (i + j + 1 >= fim || !eh_alfanumerico(caractere_em(linha_, i + j + 1)))) {
+        emitir_texto(i);
+        span(primeiro, "italico", i + 1, i + j);
+        i += j + 1;
+        return true;
+      }
+    }
+
+    // Link with text.
+    if (c == '[') {
+      const std::size_t k = fecha_texto_.proxima(i + 1, fim);
+      if (k != std::string_view::npos && k > i + 1 && k + 2 <= fim) {
+        const std::string_view rotulo = linha_.substr(i + 1, k - i - 1);
+        const std::size_t m = fecha_parentese_.proxima(k + 2, fim);
+        if (rotulo.find('[') == std::string_view::npos && m != std::string_view::npos) {
+          const std::string_view endereco = aparar_bytes(linha_.substr(k + 2, m - k - 2));
+          if (!tem_espaco(endereco) && comeca_com_esquema(endereco)) {
+            emitir_texto(i);
+            link(primeiro, rotulo, endereco);
+            i = m + 1;
+            return true;
+          }
+        }
+      }
+    }
+
+    // Bare address.
+    if ((c == 'h' || c == 'H' || c == 'm' || c == 'M') && comeca_com_esquema(resto)) {
+      std::size_t n = proximo_espaco(resto, 0);
+      while (n > 0 && std::string_view(".,);:!?").find(resto[n - 1]) != std::string_view::npos) --n;
+      if (n >= 9) {
+        emitir_texto(i);
+        link(primeiro, resto.substr(0, n), resto.substr(0, n));
+        i += n;
+        return true;
+      }
+    }
+
+    // Mentions.
+    if (c == '<' && resto.size() > 2) {
+      std::string_view tipo;
+      std::size_t de = 0;
+      if (comeca_com(resto, "<@&")) {
+        tipo = "mencao_papel";
+        de = 3;
+      } else if (comeca_com(resto, "<@")) {
+        tipo = "mencao";
+        de = 2;
+      } else if (comeca_com(resto, "<#")) {
+        tipo = "mencao_canal";
+        de = 2;
+      }
+      if (de) {
+        std::size_t j = de;
+        while (j < resto.size() && eh_digito(resto[j])) ++j;
+        if (j > de && j < resto.size() && resto[j] == '>') {
+          emitir_texto(i);
+          abrir_no(primeiro, tipo);
+          saida_ += ",\"dados\":";
+          anexar_json(saida_, resto.substr(de, j - de));
+          saida_ += '}';
+          i += j + 1;
+          return true;
+        }
+      }
+    }
+
+    // Service emoji.
+    if (c == ':' && comeca_com(resto.substr(1), "qz_")) {
+      std::size_t j = 1;
+      while (j < resto.size() && j <= 41) {
+        const char d = resto[j];
+        if (!((d >= 'a' && d <= 'z') || eh_digito(d) || d == '_')) break;
+        ++j;
+      }
+      if (j < resto.size() && resto[j] == ':' && j - 1 <= 40 && eh_emoji_do_servico(resto.substr(1, j - 1))) {
+        emitir_texto(i);
+        abrir_no(primeiro, "emoji");
+        saida_ += ",\"dados\":";
+        anexar_json(saida_, resto.substr(1, j - 1));
+        saida_ += '}';
+        i += j + 1;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void span(bool& primeiro, std::string_view tipo, std::size_t de, std::size_t ate) {
+    abrir_no(primeiro, tipo);
+    saida_ += ",\"dados\":[";
+    bool dentro = true;
+    nos(de, ate, dentro);
+    saida_ += "]}";
+  }
+
+  void link(bool& primeiro, std::string_view texto, std::string_view url) {
+    abrir_no(primeiro, "link");
+    saida_ += ",\"dados\":{\"texto\":";
+    anexar_json(saida_, texto);
+    saida_ += ",\"url\":";
+    anexar_json(saida_, url);
+    saida_ += "}}";
+  }
+};
+
+void inline_em(std::string& saida, std::string_view linha, bool& primeiro) {
+  Analisador a(linha, saida);
+  a.nos(0, linha.size(), primeiro);
+}
+
+// A wrapper node whose content is the inline parse of `resto`.
+void envolto(std::string& saida, bool& primeiro, std::string_view tipo, std::string_view resto) {
+  if (!primeiro) saida += ',';
+  primeiro = false;
+  saida += "{\"tipo\":\"";
+  saida += tipo;
+  saida += "\",\"dados\":[";
+  bool dentro = true;
+  inline_em(saida, resto, dentro);
+  saida += "]}";
+}
+
+enum class Item { nenhum, simples, numerado };
+
+Item item(std::string_view linha, std::string_view& resto) {
+  if (comeca_com(linha, "- ") || comeca_com(linha, "* ")) {
+    resto = linha.substr(2);
+    return Item::simples;
+  }
+  std::size_t d = 0;
+  while (d < linha.size() && d < 4 && eh_digito(linha[d])) ++d;
+  if (d >= 1 && d <= 3 && comeca_com(linha.substr(d), ". ")) {
+    resto = linha.substr(d + 2);
+    return Item::numerado;
+  }
+  return Item::nenhum;
+}
+
+bool eh_linha_simples(std::string_view linha) {
+  std::string_view r;
+  if (item(linha, r) != Item::nenhum) return false;
+  for (std::string_view p : {"# ", "## ", "### ", "-# ", "```", ">"})
+    if (comeca_com(linha, p)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool eh_emoji_do_servico(std::string_view nome) {
+  const auto& c = conjunto_de_emoji();
+  return std::binary_search(c.begin(), c.end(), nome);
+}
+
+std::string marcacao(std::string_view texto) {
+  std::vector<std::string_view> linhas;
+  for (std::size_t i = 0;;) {
+    const std::size_t j = texto.find('\n', i);
+    if (j == std::string_view::npos) {
+      linhas.push_back(texto.substr(i));
+      break;
+    }
+    linhas.push_back(texto.substr(i, j - i));
+    i = j + 1;
+  }
+
+  std::string saida;
+  saida.reserve(texto.size() + texto.size() / 4 + 16);
+  saida += '[';
+  bool primeiro = true;
+  for (std::size_t n = 0; n < linhas.size();) {
+    const std::string_view linha = linhas[n];
+
+    if (comeca_com(linha, "```")) {
+      const std::string_view lingua = aparar_bytes(linha.substr(3));
+      std::string codigo;
+      std::size_t m = n + 1;
+      for (; m < linhas.size() && !comeca_com(linhas[m], "```"); ++m) {
+        if (m > n + 1) codigo += '\n';
+        codigo += linhas[m];
+      }
+      if (!primeiro) saida += ',';
+      primeiro = false;
+      saida += "{\"tipo\":\"bloco\",\"dados\":{\"lingua\":";
+      if (lingua.empty()) {
+        saida += "null";
+      } else {
+        anexar_json(saida, lingua);
+      }
+      saida += ",\"codigo\":";
+      anexar_json(saida, codigo);
+      saida += "}}";
+      n = m + 1;  // the closing line, when there is one, is consumed whole
+      continue;
+    }
+
+    std::string_view resto;
+    if (const Item tipo = item(linha, resto); tipo != Item::nenhum) {
+      if (!primeiro) saida += ',';
+      primeiro = false;
+      saida += "{\"tipo\":\"lista\",\"dados\":{\"ordenada\":";
+      saida += tipo == Item::numerado ? "true" : "false";
+      saida += ",\"itens\":[";
+      bool primeiro_item = true;
+      while (n < linhas.size() && item(linhas[n], resto) == tipo) {
+        if (!primeiro_item) saida += ',';
+        primeiro_item = false;
+        saida += '[';
+        bool dentro = true;
+        inline_em(saida, resto, dentro);
+        saida += ']';
+        ++n;
+      }
+      saida += "]}}";
+      continue;
+    }
+
+    int nivel = 0;
+    if (comeca_com(linha, "### ")) {
+      nivel = 3;
+    } else if (comeca_com(linha, "## ")) {
+      nivel = 2;
+    } else if (comeca_com(linha, "# ")) {
+      nivel = 1;
+    }
+    if (nivel) {
+      if (!primeiro) saida += ',';
+      primeiro = false;
+      saida += "{\"tipo\":\"titulo\",\"dados\":{\"nivel\":";
+      saida += static_cast<char>('0' + nivel);
+      saida += ",\"filhos\":[";
+      bool dentro = true;
+      inline_em(saida, linha.substr(static_cast<std::size_t>(nivel) + 1), dentro);
+      saida += "]}}";
+      ++n;
+      continue;
+    }
+    if (comeca_com(linha, "-# ")) {
+      envolto(saida, primeiro, "subtexto", linha.substr(3));
+      ++n;
+      continue;
+    }
+    if (comeca_com(linha, ">")) {
+      envolto(saida, primeiro, "citacao", linha.substr(comeca_com(linha, "> ") ? 2 : 1));
+      ++n;
+      continue;
+    }
+
+    inline_em(saida, linha, primeiro);
+    if (n + 1 < linhas.size() && eh_linha_simples(linhas[n + 1])) {
+      if (!primeiro) saida += ',';
+      primeiro = false;
+      saida += "{\"tipo\":\"quebra_de_linha\"}";
+    }
+    ++n;
+  }
+  saida += ']';
+  return saida;
+}
+
+}  // namespace tuq
