@@ -1,0 +1,307 @@
+// Pages of the static export in a real headless Chromium, against a loopback
+// stand-in. Run: node --test tests/web/navegador.test.mjs (needs web/out).
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, before, describe, it } from "node:test";
+import { fileURLToPath } from "node:url";
+import { iniciarServidor } from "./servidor.mjs";
+
+const AQUI = path.dirname(fileURLToPath(import.meta.url));
+const WEB = path.resolve(AQUI, "../../web");
+const OUT = path.join(WEB, "out");
+const require = createRequire(path.join(WEB, "package.json"));
+const { chromium } = require("playwright-core");
+const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
+const HOST_FALSO = "pirela.teste";
+
+let navegador;
+let servidor;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(OUT, "index.html")), "web/out is missing: build the web interface first");
+  servidor = await iniciarServidor(OUT, () => ({ status: 401, corpo: { code: "UNAUTHORIZED" } }));
+  navegador = await chromium.launch({
+    executablePath: CHROMIUM,
+    args: [
+      `--host-resolver-rules=MAP ${HOST_FALSO} 127.0.0.1`,
+      `--unsafely-treat-insecure-origin-as-secure=http://${HOST_FALSO}:${servidor.porta}`,
+    ],
+  });
+});
+
+after(async () => {
+  await navegador?.close();
+  await servidor?.fechar();
+});
+
+async function abrir(rota, opcoes = {}) {
+  const { antes, ...contexto } = opcoes;
+  const ctx = await navegador.newContext({ viewport: { width: 1200, height: 800 }, ...contexto });
+  const pagina = await ctx.newPage();
+  if (antes) await pagina.addInitScript(antes);
+  await pagina.goto(servidor.origem + rota);
+  await pagina.waitForLoadState("networkidle");
+  return { ctx, pagina };
+}
+
+describe("theme", () => {
+  const casos = [
+    { caso: "nothing stored", guardado: null, esquema: "light", tema: "dark", fundo: "#151d18", logo: "dark" },
+    { caso: "escuro", guardado: "escuro", esquema: "light", tema: "dark", fundo: "#151d18", logo: "dark" },
+    { caso: "garbage", guardado: "roxo", esquema: "light", tema: "dark", fundo: "#151d18", logo: "dark" },
+    { caso: "claro", guardado: "claro", esquema: "dark", tema: "light", fundo: "#fff", logo: "light" },
+    { caso: "sistema, light system", guardado: "sistema", esquema: "light", tema: null, fundo: "#fff", logo: "light" },
+    { caso: "sistema, dark system", guardado: "sistema", esquema: "dark", tema: null, fundo: "#151d18", logo: "dark" },
+  ];
+  for (const c of casos) {
+    it(`${c.caso}: data-theme ${c.tema}, --bg-chat ${c.fundo}`, async () => {
+      const { ctx, pagina } = await abrir("/", {
+        colorScheme: c.esquema,
+        antes: c.guardado === null ? undefined : `localStorage.setItem("pirela.tema", ${JSON.stringify(c.guardado)})`,
+      });
+      const r = await pagina.evaluate(() => {
+        const raiz = document.documentElement;
+        const visivel = (sel) => { const e = document.querySelector(sel); return !!e && getComputedStyle(e).display !== "none"; };
+        return {
+          tema: raiz.getAttribute("data-theme"),
+          fundo: getComputedStyle(raiz).getPropertyValue("--bg-chat").trim(),
+          corpo: getComputedStyle(document.body).backgroundColor,
+          lang: raiz.lang,
+          logo: visivel('img[src$="horizontal-light.svg"]') ? "light" : visivel('img[src$="horizontal-dark.svg"]') ? "dark" : null,
+        };
+      });
+      assert.equal(r.tema, c.tema);
+      assert.equal(r.fundo, c.fundo);
+      assert.equal(r.corpo, c.fundo === "#fff" ? "rgb(255, 255, 255)" : "rgb(21, 29, 24)");
+      assert.equal(r.lang, "pt-BR");
+      assert.equal(r.logo, c.logo);
+      await ctx.close();
+    });
+  }
+
+  it("reduced motion cuts the motion tokens to 0 s", async () => {
+    const { ctx, pagina } = await abrir("/", { reducedMotion: "reduce" });
+    const r = await pagina.evaluate(() => {
+      const s = getComputedStyle(document.documentElement);
+      return [s.getPropertyValue("--dur-fast").trim(), s.getPropertyValue("--dur-panel").trim()];
+    });
+    assert.deepEqual(r, ["0s", "0s"]);
+    await ctx.close();
+  });
+
+  it("the theme applies before the page becomes interactive", async () => {
+    const { ctx, pagina } = await abrir("/entrar", {
+      antes: `localStorage.setItem("pirela.tema", "claro");
+        document.addEventListener("readystatechange", () => {
+          if (document.readyState === "interactive") window.__temaNoInicio = document.documentElement.getAttribute("data-theme");
+        });`,
+    });
+    assert.equal(await pagina.evaluate(() => window.__temaNoInicio), "light");
+    await ctx.close();
+  });
+});
+
+describe("offline banner", () => {
+  it("follows the browser's offline and online events", async () => {
+    const { ctx, pagina } = await abrir("/mensagens");
+    const texto = "Sem conexão. O Pirela volta sozinho quando a rede voltar.";
+    assert.equal(await pagina.getByText(texto).count(), 0);
+    await ctx.setOffline(true);
+    await pagina.getByText(texto).waitFor({ state: "visible", timeout: 5000 });
+    await ctx.setOffline(false);
+    await pagina.getByText(texto).waitFor({ state: "detached", timeout: 5000 });
+    await ctx.close();
+  });
+});
+
+describe("desktop links and native routes", () => {
+  async function comLink(pagina, href) {
+    await pagina.evaluate((h) => {
+      window.__mesmaCarga = true;
+      const a = document.createElement("a");
+      a.href = h;
+      a.id = "link-teste";
+      a.textContent = "link";
+      document.body.prepend(a);
+    }, href);
+  }
+
+  it("a plain click on a product link opens the product page inside the app", async () => {
+    const { ctx, pagina } = await abrir("/mensagens");
+    await comLink(pagina, "/p/123?janela=2");
+    await pagina.click("#link-teste");
+    await pagina.waitForURL("**/vitrine/produto?id=123&janela=2", { timeout: 5000 });
+    assert.equal(await pagina.evaluate(() => window.__mesmaCarga), true, "the router switched pages without a reload");
+    await ctx.close();
+  });
+
+  it("a Ctrl click on a product link is left to the browser", async () => {
+    const { ctx, pagina } = await abrir("/mensagens");
+    await comLink(pagina, "/p/123");
+    const nova = ctx.waitForEvent("page", { timeout: 5000 });
+    await pagina.click("#link-teste", { modifiers: ["Control"] });
+    const aberta = await nova;
+    await aberta.waitForLoadState();
+    assert.match(aberta.url(), /\/p\/123$/);
+    assert.match(pagina.url(), /\/mensagens$/);
+    await ctx.close();
+  });
+
+  it("a /guias link leaves for the web origin; /guiasx does not", async () => {
+    const { ctx, pagina } = await abrir("/mensagens");
+    await ctx.route("https://pirela.com.br/**", (rota) => rota.fulfill({ status: 200, contentType: "text/html", body: "<p>fora</p>" }));
+    await comLink(pagina, "/guias/fones?ordem=preco");
+    await pagina.click("#link-teste");
+    await pagina.waitForURL("https://pirela.com.br/guias/fones?ordem=preco", { timeout: 5000 });
+    await pagina.goto(servidor.origem + "/mensagens");
+    await comLink(pagina, "/guiasx");
+    await pagina.click("#link-teste");
+    await pagina.waitForURL(servidor.origem + "/guiasx", { timeout: 5000 });
+    await ctx.close();
+  });
+
+  it("pirela:abrir follows only in-app routes", async () => {
+    const { ctx, pagina } = await abrir("/mensagens");
+    for (const detalhe of ["//evil.example/x", "https://evil.example/", 42, null]) {
+      await pagina.evaluate((d) => window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: d })), detalhe);
+    }
+    await pagina.waitForTimeout(300);
+    assert.match(pagina.url(), /\/mensagens$/);
+    await pagina.evaluate(() => window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: "/configuracoes?secao=voz" })));
+    await pagina.waitForURL("**/configuracoes?secao=voz", { timeout: 5000 });
+    await ctx.close();
+  });
+});
+
+describe("documents", () => {
+  it("the manifest holds the exact values", async () => {
+    const r = await fetch(servidor.origem + "/manifest.webmanifest");
+    assert.deepEqual(await r.json(), {
+      name: "Pirela",
+      short_name: "Pirela",
+      description: "Conversas, voz e comunidades — com proteção para quem é menor de idade.",
+      lang: "pt-BR",
+      start_url: "/",
+      scope: "/",
+      display: "standalone",
+      orientation: "portrait",
+      background_color: "#151D18",
+      theme_color: "#111814",
+      icons: [
+        { src: "/marca/pirela-app-icon-192.png", sizes: "192x192", type: "image/png" },
+        { src: "/marca/pirela-app-icon-512.png", sizes: "512x512", type: "image/png" },
+        { src: "/marca/pirela-app-icon-512.png", sizes: "512x512", type: "image/png", purpose: "maskable" },
+      ],
+    });
+  });
+
+  it("the app links statement names the package and a colon-separated fingerprint", async () => {
+    const r = await (await fetch(servidor.origem + "/.well-known/assetlinks.json")).json();
+    assert.equal(r.length, 1);
+    assert.deepEqual(r[0].relation, ["delegate_permission/common.handle_all_urls"]);
+    assert.equal(r[0].target.namespace, "android_app");
+    assert.equal(r[0].target.package_name, "br.com.pirela.app");
+    assert.match(r[0].target.sha256_cert_fingerprints[0], /^([0-9A-F]{2}:){31}[0-9A-F]{2}$/);
+  });
+
+  it("the head carries the page metadata", async () => {
+    const { ctx, pagina } = await abrir("/privacidade");
+    const r = await pagina.evaluate(() => ({
+      titulo: document.title,
+      cores: [...document.querySelectorAll('meta[name="theme-color"]')].map((m) => [m.content, m.media]),
+      descricao: document.querySelector('meta[name="description"]')?.content,
+      manifesto: document.querySelector('link[rel="manifest"]')?.getAttribute("href"),
+      icone: document.querySelector('link[rel="icon"]')?.getAttribute("href"),
+      toque: document.querySelector('link[rel="apple-touch-icon"]')?.getAttribute("sizes"),
+    }));
+    assert.equal(r.titulo, "Privacidade · Pirela");
+    assert.deepEqual(r.cores, [["#151D18", "(prefers-color-scheme: dark)"], ["#FFFFFF", "(prefers-color-scheme: light)"]]);
+    assert.equal(r.descricao, "Comunicação por voz, vídeo e texto.");
+    assert.equal(r.manifesto, "/manifest.webmanifest");
+    assert.match(r.icone, /^\/icon\.svg\?/);
+    assert.equal(r.toque, "180x180");
+    await ctx.close();
+  });
+
+  it("the not-found page shows the router's own words", async () => {
+    const { ctx, pagina } = await abrir("/404");
+    assert.equal(await pagina.title(), "404: This page could not be found.");
+    assert.equal(await pagina.locator("h1").first().textContent(), "404");
+    await ctx.close();
+  });
+});
+
+describe("service worker", () => {
+  async function controlada(pagina) {
+    await pagina.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 10_000 }).catch(async () => {
+      await pagina.reload();
+      await pagina.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 10_000 });
+    });
+  }
+
+  it("answers navigations from the shell when the network is gone", async () => {
+    const { ctx, pagina } = await abrir("/entrar");
+    await controlada(pagina);
+    await pagina.goto(servidor.origem + "/cadastro");
+    servidor.definirOffline(true);
+    try {
+      // a visited page: its own stored copy
+      await pagina.goto(servidor.origem + "/cadastro");
+      assert.match(await pagina.locator("h1").textContent(), /Criar conta/);
+      // never visited: the stored start page
+      await pagina.goto(servidor.origem + "/turma");
+      assert.match(await pagina.locator("h1").textContent(), /Mensagens/);
+      // the API is never answered from a cache
+      const api = await pagina.evaluate(() => fetch("/api/v1/auth/refresh").then((r) => r.status, () => "falhou"));
+      assert.equal(api, "falhou");
+    } finally {
+      servidor.definirOffline(false);
+    }
+    await ctx.close();
+  });
+
+  it("keeps static files on a non-local host and drops old caches of its own", async () => {
+    const origem = `http://${HOST_FALSO}:${servidor.porta}`;
+    const ctx = await navegador.newContext();
+    const pagina = await ctx.newPage();
+    // A page without scripts first, to leave caches from "an older version".
+    await pagina.goto(origem + "/manifest.webmanifest");
+    await pagina.evaluate(async () => {
+      await (await caches.open("pirela-casca-v0")).put("/velho", new Response("x"));
+      await (await caches.open("outro-app")).put("/x", new Response("x"));
+    });
+    await pagina.goto(origem + "/mensagens");
+    await controlada(pagina);
+    await pagina.reload();
+    await pagina.waitForLoadState("networkidle");
+    const r = await pagina.evaluate(async () => {
+      const nomes = (await caches.keys()).sort();
+      const estaticos = (await (await caches.open("pirela-estaticos-v1")).keys()).map((q) => new URL(q.url).pathname);
+      return { nomes, estaticos };
+    });
+    assert.deepEqual(r.nomes, ["outro-app", "pirela-casca-v1", "pirela-estaticos-v1"]);
+    assert.ok(r.estaticos.some((p) => p.startsWith("/_next/static/chunks/") && p.endsWith(".js")), JSON.stringify(r.estaticos));
+    assert.ok(r.estaticos.every((p) => p.startsWith("/_next/static/") || p.startsWith("/marca/") || p.startsWith("/emojis/")));
+    await ctx.close();
+  });
+
+  it("a click on a notification posts the route to the open page, which follows it", async () => {
+    const { ctx, pagina } = await abrir("/mensagens");
+    await controlada(pagina);
+    await pagina.evaluate(() => navigator.serviceWorker.controller.postMessage({ simular: true }));
+    // The page's handler of "abrir" follows in-app routes only.
+    await pagina.evaluate(() => {
+      const ev = new MessageEvent("message", { data: { tipo: "abrir", url: "//evil.example" } });
+      navigator.serviceWorker.dispatchEvent(ev);
+    });
+    await pagina.waitForTimeout(200);
+    assert.match(pagina.url(), /\/mensagens$/);
+    await pagina.evaluate(() => {
+      navigator.serviceWorker.dispatchEvent(new MessageEvent("message", { data: { tipo: "abrir", url: "/vitrine?x=1" } }));
+    });
+    await pagina.waitForURL("**/vitrine?x=1", { timeout: 5000 });
+    await ctx.close();
+  });
+});
