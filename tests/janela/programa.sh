@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The built program under Xvfb with a throw-away home: the window maps at
+# 1200x800 titled "Pirela", "--oculto" keeps it unmapped, the first run
+# writes the marker and the autostart entry, and a later run leaves an entry
+# the user removed alone.
+set -euo pipefail
+programa=$1
+# Own bus and runtime folder: other tests may run the program at the same time.
+if [ -z "${JANELA_PROGRAMA_ISOLADO:-}" ]; then
+  export JANELA_PROGRAMA_ISOLADO=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+raiz=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$raiz"' EXIT
+export XDG_RUNTIME_DIR=$raiz/run HOME=$raiz/casa
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME"; chmod 700 "$XDG_RUNTIME_DIR"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+marcador=$XDG_DATA_HOME/br.com.pirela.app/abrir-com-o-sistema-padrao
+entrada=$XDG_CONFIG_HOME/autostart/br.com.pirela.app.desktop
+
+falhar() { echo "FALHOU: $*" >&2; exit 1; }
+
+# Waits up to 30 s for a condition given as a command.
+esperar() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
+
+janela_visivel() { xdotool search --onlyvisible --pid "$pid" --name '^Pirela$' 2>/dev/null | head -1; }
+tem_janela_visivel() { [ -n "$(janela_visivel)" ]; }
+
+iniciar() { "$programa" "$@" >"$raiz/saida.log" 2>&1 & pid=$!; }
+parar() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=; }
+
+# First run, visible.
+iniciar
+esperar tem_janela_visivel || { cat "$raiz/saida.log" >&2; falhar "the window never mapped"; }
+id=$(janela_visivel)
+info=$(xwininfo -id "$id")
+grep -q 'Width: 1200' <<<"$info" || falhar "width: $info"
+grep -q 'Height: 800' <<<"$info" || falhar "height: $info"
+grep -q 'Map State: IsViewable' <<<"$info" || falhar "not viewable: $info"
+esperar test -f "$marcador" || falhar "no first-run marker"
+[ "$(od -An -c "$marcador" | tr -d ' ')" = "1" ] || falhar "marker holds: $(od -c "$marcador")"
+esperar test -f "$entrada" || falhar "no autostart entry"
+grep -q '^Exec=.*"--oculto"$' "$entrada" || falhar "entry: $(cat "$entrada")"
+parar
+
+# The user turned starting with the system off; a second run leaves it off.
+rm "$entrada"
+iniciar
+esperar tem_janela_visivel || falhar "second run: no window"
+[ ! -e "$entrada" ] || falhar "the second run wrote the entry again"
+parar
+
+# Hidden start, on a clean profile: the window exists but never maps.
+rm -rf "$HOME"; mkdir -p "$HOME"
+iniciar --oculto
+esperar test -f "$marcador" || falhar "hidden start: setup never ran"
+esperar xdotool search --pid "$pid" --name '^Pirela$' >/dev/null || falhar "hidden start: no window at all"
+sleep 1
+! tem_janela_visivel || falhar "hidden start: the window mapped"
+parar
+echo ok

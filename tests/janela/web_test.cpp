@@ -1,0 +1,176 @@
+// The real web view under Xvfb: the navigation rule wired to the opener, the
+// content security policy of served pages, WebAssembly from the private
+// origin, and the start-up clean-up script.
+#include "apoio.hpp"
+
+#include "abridor/abridor.hpp"
+#include "main/preparar_app.hpp"
+#include "navegacao/navegacao.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using janela_teste::avaliar;
+using janela_teste::esperar;
+using janela_teste::esperar_valor;
+using pirela::plataforma::ConfiguracaoDaJanela;
+using pirela::plataforma::Janela;
+
+const std::string PAGINA = "tuque://localhost/index.html";
+
+// A stand-in xdg-open on PATH that writes each URL it is given to a file.
+class AbridorGravado {
+ public:
+  AbridorGravado() {
+    char modelo[] = "/tmp/janela-abridor-XXXXXX";
+    pasta_ = mkdtemp(modelo);
+    registro_ = pasta_ / "abertos.txt";
+    std::ofstream script(pasta_ / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << registro_.string() << "'\n";
+    script.close();
+    fs::permissions(pasta_ / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (pasta_.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  }
+  ~AbridorGravado() { fs::remove_all(pasta_); }
+  std::vector<std::string> linhas() const {
+    std::ifstream f(registro_);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(f, l);) r.push_back(l);
+    return r;
+  }
+
+ private:
+  fs::path pasta_;
+  fs::path registro_;
+};
+
+Janela& abrir(ConfiguracaoDaJanela c) {
+  static int contador = 0;
+  c.rotulo = "teste-" + std::to_string(++contador);
+  if (c.url.empty()) c.url = PAGINA;
+  c.visivel = false;
+  auto proprio = std::move(c.ao_carregar);
+  auto contagem = std::make_shared<int>(0);
+  c.ao_carregar = [contagem, proprio](Janela& j, const std::string& url) {
+    ++*contagem;
+    if (proprio) proprio(j, url);
+  };
+  auto criada = janela_teste::aplicacao().criar_janela(std::move(c));
+  EXPECT_TRUE(criada) << (criada ? "" : criada.falha().texto);
+  Janela& janela = *criada.valor();
+  EXPECT_TRUE(esperar([&] { return *contagem > 0; })) << "the page never finished loading";
+  return janela;
+}
+
+TEST(WebView, NavegacaoParaForaVaiAoNavegadorEAJanelaFica) {
+  AbridorGravado abridor;
+  ConfiguracaoDaJanela c;
+  c.ao_navegar = [](const pirela::plataforma::UrlDaNavegacao& url) {
+    return pirela::navegacao::decidir(url, [](const std::string& t) { (void)pirela::plataforma::abrir_url(t); });
+  };
+  Janela& janela = abrir(std::move(c));
+  ASSERT_EQ(janela.url_atual(), PAGINA);
+
+  // Other schemes first: when the web links arrive, nothing else may have.
+  avaliar(janela, "location.href = 'mailto:alguem@exemplo.com'; 1");
+  avaliar(janela, "location.href = 'tel:+5511999999999'; 1");
+  avaliar(janela, "window.open('https://exemplo.org/janela?a=1', '_blank', 'noopener'); 1");
+  avaliar(janela, "location.href = 'https://Exemplo.COM/x?y=1#z'; 1");
+  ASSERT_TRUE(esperar([&] { return abridor.linhas().size() >= 2; })) << "the opener was not asked";
+  auto abertos = abridor.linhas();
+  std::sort(abertos.begin(), abertos.end());
+  EXPECT_EQ(abertos, (std::vector<std::string>{"https://exemplo.com/x?y=1#z", "https://exemplo.org/janela?a=1"}));
+  // The page did not move, and a page of its own origin still loads.
+  EXPECT_EQ(janela.url_atual(), PAGINA);
+  EXPECT_EQ(avaliar(janela, "window.inlineComHash === true"), "true");
+  avaliar(janela, "location.href = '/outra'; 1");
+  EXPECT_TRUE(esperar([&] { return janela.url_atual() == "tuque://localhost/outra"; }));
+  EXPECT_EQ(abridor.linhas().size(), 2u);
+}
+
+TEST(WebView, PoliticaDeConteudoBloqueiaScriptSemHashEEval) {
+  Janela& janela = abrir({});
+  EXPECT_TRUE(esperar_valor(janela, "window.inlineComHash === true", "true"));
+  EXPECT_EQ(avaliar(janela, "window.inlineSemHash === undefined"), "true");
+  EXPECT_EQ(avaliar(janela, "window.resultadoDoEval"), "\"EvalError\"");
+}
+
+TEST(WebView, WebAssemblyCompilaDaOrigemPrivada) {
+  Janela& janela = abrir({});
+  avaliar(janela,
+          "WebAssembly.instantiateStreaming(fetch('/vazio.wasm'))"
+          ".then(function () { window.wasm = 'ok'; }, function (e) { window.wasm = String(e); }); 1");
+  EXPECT_TRUE(esperar_valor(janela, "window.wasm", "\"ok\""));
+  EXPECT_EQ(avaliar(janela, "isSecureContext"), "true");
+}
+
+// Stands in for a service worker left by an earlier version.
+std::string stub_de_service_worker(bool em_controle) {
+  return std::string(R"js((function () {
+  var cargas = Number(sessionStorage.getItem("cargas") || "0") + 1;
+  sessionStorage.setItem("cargas", String(cargas));
+  window.desregistrados = 0;
+  Object.defineProperty(navigator, "serviceWorker", { configurable: true, value: {
+    controller: )js") + (em_controle ? "{}" : "null") + R"js(,
+    getRegistrations: function () {
+      var um = { unregister: function () { window.desregistrados++; return Promise.resolve(true); } };
+      return Promise.resolve([um, um]);
+    }
+  }});
+  Object.defineProperty(window, "caches", { configurable: true, value: {
+    keys: function () { return Promise.resolve(["v1", "v2"]); },
+    delete: function (n) { window.apagados = (window.apagados || []).concat([n]); return Promise.resolve(true); }
+  }});
+})();)js";
+}
+
+struct CasoDeLimpeza {
+  bool em_controle;
+  const char* cargas;
+  const char* marca;
+};
+
+class Limpeza : public testing::TestWithParam<CasoDeLimpeza> {};
+
+TEST_P(Limpeza, DesregistraApagaERecarregaSoSeHaviaControle) {
+  const auto& caso = GetParam();
+  int cargas = 0;
+  ConfiguracaoDaJanela c;
+  c.scripts_de_pagina = {stub_de_service_worker(caso.em_controle)};
+  c.script_de_inicio = std::string(pirela::SCRIPT_DE_LIMPEZA);
+  c.ao_carregar = [&cargas](Janela&, const std::string&) { ++cargas; };
+  Janela& janela = abrir(std::move(c));
+  ASSERT_TRUE(esperar_valor(janela, "sessionStorage.getItem('cargas')", caso.cargas));
+  EXPECT_TRUE(esperar_valor(janela, "window.desregistrados", "2"));
+  EXPECT_TRUE(esperar_valor(janela, "JSON.stringify(window.apagados)", "\"[\\\"v1\\\",\\\"v2\\\"]\""));
+  EXPECT_EQ(avaliar(janela, "sessionStorage.getItem('pirela-sem-sw')"), caso.marca);
+  // No further reload follows.
+  const int vistas = cargas;
+  esperar([] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_EQ(cargas, vistas);
+  EXPECT_EQ(avaliar(janela, "sessionStorage.getItem('cargas')"), caso.cargas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Limpeza,
+                         testing::Values(CasoDeLimpeza{true, "\"2\"", "\"1\""},
+                                         CasoDeLimpeza{false, "\"1\"", "null"}));
+
+TEST(WebView, SemServiceWorkerOScriptNaoFazNada) {
+  ConfiguracaoDaJanela c;
+  c.scripts_de_pagina = {"Object.defineProperty(navigator, 'serviceWorker', {configurable: true, value: undefined});"};
+  c.script_de_inicio = std::string(pirela::SCRIPT_DE_LIMPEZA);
+  Janela& janela = abrir(std::move(c));
+  EXPECT_TRUE(esperar_valor(janela, "window.inlineComHash === true", "true"));
+  EXPECT_EQ(avaliar(janela, "sessionStorage.getItem('pirela-sem-sw')"), "null");
+}
+
+}  // namespace
