@@ -8,6 +8,7 @@
 #include <openssl/x509.h>
 
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace pirela::rede {
@@ -32,23 +33,41 @@ void iniciar_curl() {
   std::call_once(uma_vez, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Adds the extra CA bundle to the store curl has already filled with the
-// system's roots, so both are trusted.
-CURLcode somar_ca_extra(CURL*, void* contexto_ssl, void* caminho) {
-  auto* ctx = static_cast<SSL_CTX*>(contexto_ssl);
-  X509_STORE* loja = SSL_CTX_get_cert_store(ctx);
-  std::unique_ptr<BIO, LiberaBio> arquivo(BIO_new_file(static_cast<const char*>(caminho), "r"));
-  if (!loja || !arquivo) return CURLE_SSL_CACERT_BADFILE;
-  int somados = 0;
-  for (;;) {
-    std::unique_ptr<X509, LiberaX509> cert(PEM_read_bio_X509(arquivo.get(), nullptr, nullptr, nullptr));
-    if (!cert) break;
-    // A certificate already in the store is no failure.
-    X509_STORE_add_cert(loja, cert.get());
-    ++somados;
+struct LiberaLoja {
+  void operator()(X509_STORE* l) const { X509_STORE_free(l); }
+};
+
+// The trust store: the system's roots (looked up on demand in the hashed
+// certificate folder) plus the extra bundle. Built once per bundle and
+// shared read-only by every client, so a new client per request does not
+// parse the whole system bundle again.
+X509_STORE* loja_de_confianca(const std::string& ca_extra) {
+  static std::mutex trava;
+  static std::map<std::string, std::unique_ptr<X509_STORE, LiberaLoja>> lojas;
+  std::lock_guard<std::mutex> guarda(trava);
+  auto& loja = lojas[ca_extra];
+  if (loja) return loja.get();
+  std::unique_ptr<X509_STORE, LiberaLoja> nova(X509_STORE_new());
+  if (!nova || X509_STORE_set_default_paths(nova.get()) != 1) return nullptr;
+  if (!ca_extra.empty()) {
+    std::unique_ptr<BIO, LiberaBio> arquivo(BIO_new_file(ca_extra.c_str(), "r"));
+    if (!arquivo) return nullptr;
+    int somados = 0;
+    for (;;) {
+      std::unique_ptr<X509, LiberaX509> cert(PEM_read_bio_X509(arquivo.get(), nullptr, nullptr, nullptr));
+      if (!cert) break;
+      if (X509_STORE_add_cert(nova.get(), cert.get()) == 1) ++somados;
+    }
+    if (somados == 0) return nullptr;
   }
   ERR_clear_error();
-  return somados > 0 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+  loja = std::move(nova);
+  return loja.get();
+}
+
+CURLcode usar_loja(CURL*, void* contexto_ssl, void* loja) {
+  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(contexto_ssl), static_cast<X509_STORE*>(loja));
+  return CURLE_OK;
 }
 
 struct Recepcao {
@@ -91,7 +110,6 @@ bool valor_de_cabecalho_valido(const std::string& valor) {
 
 struct Cliente::Estado {
   std::unique_ptr<CURL, LiberaCurl> curl;
-  std::string ca_extra;
 };
 
 Cliente::Cliente(std::unique_ptr<Estado> e) : estado_(std::move(e)) {}
@@ -112,11 +130,13 @@ std::optional<Cliente> Cliente::criar(const Configuracao& config) {
   if (config.prazo) {
     ok = ok && curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(config.prazo->count())) == CURLE_OK;
   }
-  if (!config.ca_extra.empty()) {
-    estado->ca_extra = config.ca_extra;
-    ok = ok && curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, somar_ca_extra) == CURLE_OK;
-    ok = ok && curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, estado->ca_extra.data()) == CURLE_OK;
-  }
+  X509_STORE* loja = loja_de_confianca(config.ca_extra);
+  if (!loja) return std::nullopt;
+  // curl loads no bundle of its own; the shared store replaces it.
+  ok = ok && curl_easy_setopt(c, CURLOPT_CAINFO, nullptr) == CURLE_OK;
+  ok = ok && curl_easy_setopt(c, CURLOPT_CAPATH, nullptr) == CURLE_OK;
+  ok = ok && curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, usar_loja) == CURLE_OK;
+  ok = ok && curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, loja) == CURLE_OK;
   if (!ok) return std::nullopt;
   return Cliente(std::move(estado));
 }
