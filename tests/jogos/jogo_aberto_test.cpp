@@ -1,6 +1,7 @@
 #include "jogos/jogo_aberto.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/uloc.h>
 
 #include <signal.h>
 #include <spawn.h>
@@ -89,6 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"limit_keeps_the_500th", seiscentos_com_o_501o(), {"jogo499.exe"}, "jogo499.exe"},
         Caso{"repeats_use_up_places", juntar(repetido(500, "fora.exe"), {"game.exe"}), {"game.exe"}, nullptr}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// Turkish would map I to dotless ı; the mapping must not follow the locale.
+TEST(JogoAberto, LowerCasingIgnoresTheLocale) {
+  UErrorCode erro = U_ZERO_ERROR;
+  const std::string antes = uloc_getDefault();
+  uloc_setDefault("tr_TR", &erro);
+  ASSERT_TRUE(U_SUCCESS(erro));
+  EXPECT_EQ(minusculas("INSTALADOR.EXE"), "instalador.exe");
+  EXPECT_EQ(minusculas("İ"), "i\u0307");
+  uloc_setDefault(antes.c_str(), &erro);
+}
 
 TEST(JogoAberto, EmptyListTakesNoSnapshot) {
   int leituras = 0;
