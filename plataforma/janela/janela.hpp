@@ -87,6 +87,8 @@ class Janela {
   Resultado esconder();
   bool visivel() const;
   Resultado carregar(const std::string& url);
+  // Replaces the configuration's ao_carregar.
+  void definir_ao_carregar(std::function<void(Janela&, const std::string&)> ao_carregar);
   std::string url_atual() const;
 
   // Evaluates a script in the top frame. The optional callback gets the

@@ -222,6 +222,10 @@ Resultado Janela::carregar(const std::string& url) {
   return sucesso();
 }
 
+void Janela::definir_ao_carregar(std::function<void(Janela&, const std::string&)> ao_carregar) {
+  impl_->configuracao.ao_carregar = std::move(ao_carregar);
+}
+
 std::string Janela::url_atual() const {
   const char* uri = impl_->web ? webkit_web_view_get_uri(impl_->web) : nullptr;
   return uri ? uri : "";
