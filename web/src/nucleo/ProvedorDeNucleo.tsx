@@ -1,0 +1,114 @@
+"use client";
+// Owns the client core's stateful part while the user is signed in and
+// offers it to every page through useNucleo.
+import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState } from "react";
+import { useSessaoOpcional } from "@/fundacao/sessao";
+import { CacheDeMarcacao, type NoDeMarcacao } from "./marcacao";
+import { NucleoDoCliente } from "./NucleoDoCliente";
+
+export type EstadoDoGateway = "ocioso" | "conectando" | "identificando" | "pronto" | "esperando" | "recusado";
+
+export interface MensagemEmVoo {
+  nonce: string;
+  canal: string;
+  conteudo: string;
+  situacao: unknown;
+}
+
+export interface MudancaDeVoz {
+  guild: string | null;
+  canal: string | null;
+  participantes: unknown[];
+}
+
+export interface ValorDoNucleo {
+  estado: EstadoDoGateway;
+  emVoo: MensagemEmVoo[];
+  enviar(canal: string, texto: string, respondeA?: string, anexos?: string[]): void;
+  reenviar(nonce: string): void;
+  descartar(nonce: string): void;
+  marcar(texto: string): NoDeMarcacao[] | null;
+  presenca(status: string): void;
+  aoChegar(ouvinte: (mensagem: unknown) => void): () => void;
+  aoMudarVoz(ouvinte: (mudanca: MudancaDeVoz) => void): () => void;
+}
+
+const ContextoDoNucleo = createContext<ValorDoNucleo | null>(null);
+
+// Page-wide: a message list re-renders without parsing again.
+const cacheDeMarcacao = new CacheDeMarcacao();
+
+export function useNucleo(): ValorDoNucleo {
+  const valor = useContext(ContextoDoNucleo);
+  if (!valor) throw new Error("useNucleo fora do ProvedorDeNucleo");
+  return valor;
+}
+
+export function ProvedorDeNucleo({ children }: { children: React.ReactNode }) {
+  const sessao = useSessaoOpcional();
+  const dentro = sessao?.situacao === "dentro";
+  const [nucleo, setNucleo] = useState<NucleoDoCliente | null>(null);
+  const [estado] = useState<EstadoDoGateway>("ocioso");
+  const [emVoo, setEmVoo] = useState<MensagemEmVoo[]>([]);
+  const ouvintesDeChegada = useRef(new Set<(mensagem: unknown) => void>());
+  const ouvintesDeVoz = useRef(new Set<(mudanca: MudancaDeVoz) => void>());
+
+  useEffect(() => {
+    if (!dentro) return;
+    let aberto: NucleoDoCliente | null = null;
+    let ativo = true;
+    NucleoDoCliente.abrir().then(
+      (n) => {
+        if (!ativo) {
+          n.encerrar();
+          return;
+        }
+        aberto = n;
+        setNucleo(n);
+      },
+      (erro: unknown) => {
+        // The page runs without realtime.
+        console.error(erro instanceof Error ? erro.message : String(erro));
+      },
+    );
+    return () => {
+      ativo = false;
+      aberto?.encerrar();
+      setNucleo(null);
+      setEmVoo([]);
+    };
+  }, [dentro]);
+
+  const marcar = useCallback(
+    (texto: string) => cacheDeMarcacao.marcar(texto, nucleo ? (t) => nucleo.marcacao(t) : null),
+    [nucleo],
+  );
+
+  // The gateway shell drives these; until it runs there is nothing to send.
+  const enviar = useCallback<ValorDoNucleo["enviar"]>(() => {}, []);
+  const reenviar = useCallback<ValorDoNucleo["reenviar"]>(() => {}, []);
+  const descartar = useCallback<ValorDoNucleo["descartar"]>((nonce) => {
+    setEmVoo((lista) => lista.filter((m) => m.nonce !== nonce));
+  }, []);
+  const presenca = useCallback<ValorDoNucleo["presenca"]>(() => {}, []);
+
+  const aoChegar = useCallback<ValorDoNucleo["aoChegar"]>((ouvinte) => {
+    ouvintesDeChegada.current.add(ouvinte);
+    return () => {
+      ouvintesDeChegada.current.delete(ouvinte);
+    };
+  }, []);
+  const aoMudarVoz = useCallback<ValorDoNucleo["aoMudarVoz"]>((ouvinte) => {
+    ouvintesDeVoz.current.add(ouvinte);
+    return () => {
+      ouvintesDeVoz.current.delete(ouvinte);
+    };
+  }, []);
+
+  const valor = useMemo<ValorDoNucleo>(
+    () => ({ estado, emVoo, enviar, reenviar, descartar, marcar, presenca, aoChegar, aoMudarVoz }),
+    [estado, emVoo, enviar, reenviar, descartar, marcar, presenca, aoChegar, aoMudarVoz],
+  );
+
+  return <ContextoDoNucleo.Provider value={valor}>{children}</ContextoDoNucleo.Provider>;
+}
