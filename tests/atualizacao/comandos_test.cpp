@@ -347,6 +347,34 @@ INSTANTIATE_TEST_SUITE_P(Tabela, PacoteRecusado,
                                            CasoDePacote{"server_error", CasoDePacote::erro_500}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// Failures after verification: the installer cannot be written out, or the
+// system refuses to start it (clean-up has run by then; the program goes on).
+TEST_F(Comandos, InstallerNotWrittenOrNotStartedFails) {
+  std::string falso = std::string("\x7f" "ELF\x02\x01\x01\x00" "AI\x02", 11) + std::string(64, '\0');
+  struct Caso {
+    const char* nome;
+    std::string pacote;
+    bool sem_pasta;
+    int limpezas;
+  } casos[] = {{"no_temporary_folder", *instalador_, true, 0}, {"not_executable", falso, false, 1}};
+  for (const auto& c : casos) {
+    api_->limpar();
+    limpezas_ = 0;
+    publicar(manifesto("0.4.0", "Novidades", chave_->assinar(c.pacote)));
+    servir_pacote(c.pacote);
+    ServicoDeAtualizacao servico(ajustes());
+    Pendente pendente;
+    ASSERT_NE(texto_de(atualizacao_verificar(servico, pendente)), "null") << c.nome;
+    const auto ausente = (tmp_.caminho() / "nao-existe").string();
+    if (c.sem_pasta) setenv("TMPDIR", ausente.c_str(), 1);
+    EXPECT_EQ(texto_de(atualizacao_instalar(servico, pendente)), R"({"codigo":"FALHOU"})") << c.nome;
+    setenv("TMPDIR", tmp_.caminho().c_str(), 1);
+    EXPECT_EQ(limpezas_, c.limpezas) << c.nome;
+    EXPECT_EQ(encerramentos_, 0) << c.nome;
+    EXPECT_TRUE(nada_gravado()) << c.nome;
+  }
+}
+
 TEST_F(Comandos, OfTwoConcurrentInstallsOneFindsNothing) {
   publicar(manifesto("0.4.0"));
   api_->regra({{"metodo", "GET"}, {"caminho", kPacote}, {"status", 404}, {"atraso_ms", 500}});
