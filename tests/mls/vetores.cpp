@@ -4,6 +4,7 @@
 #include "apoio.hpp"
 #include "agenda.hpp"
 #include "arvore.hpp"
+#include "grupo.hpp"
 #include "mensagens.hpp"
 #include "moldura.hpp"
 #include "treekem.hpp"
@@ -437,6 +438,33 @@ TEST_F(Protecao, AdulteracaoERecusada) {
   auto pub = hex(c["commit_pub"]);
   pub[pub.size() - 1] ^= 1;  // membership tag
   EXPECT_THROW(abrir_publica(pub), FalhaMls);
+}
+
+}  // namespace
+}  // namespace mls
+
+namespace mls {
+namespace {
+
+using teste::carregar;
+using teste::hex;
+
+TEST(Vetores, BoasVindas) {
+  auto provedor = provedor_padrao();
+  Suite s(*provedor);
+  for (const auto& c : carregar("welcome.json")) {
+    auto kp = std::get<PacoteDeChave>(decodificar<MensagemMls>(hex(c["key_package"])).corpo);
+    auto b = std::get<BoasVindas>(decodificar<MensagemMls>(hex(c["welcome"])).corpo);
+    auto aberto = abrir_boas_vindas(s, b, ChavesDoPacote{kp, hex(c["init_priv"]), {}});
+    Escritor tbs;
+    aberto.info.escrever_conteudo(tbs);
+    EXPECT_TRUE(s.verificar_com_rotulo(hex(c["signer_pub"]), "GroupInfoTBS", tbs.dados(), aberto.info.assinatura));
+    auto ep = agendar(s, aberto.segredos.segredo_de_entrada, Bytes(Suite::nh, 0), aberto.info.contexto);
+    EXPECT_EQ(s.mac(ep.confirmacao, aberto.info.contexto.hash_confirmado), aberto.info.etiqueta_de_confirmacao);
+    auto outra = kp;
+    outra.chave_de_inicio[0] ^= 1;
+    EXPECT_THROW(abrir_boas_vindas(s, b, ChavesDoPacote{outra, hex(c["init_priv"]), {}}), FalhaMls);
+  }
 }
 
 }  // namespace
