@@ -39,6 +39,17 @@ info=$(xwininfo -id "$id")
 grep -q 'Width: 1200' <<<"$info" || falhar "width: $info"
 grep -q 'Height: 800' <<<"$info" || falhar "height: $info"
 grep -q 'Map State: IsViewable' <<<"$info" || falhar "not viewable: $info"
+# Centred on the 1920x1080 screen.
+grep -q 'Absolute upper-left X:  360$' <<<"$info" || falhar "not centred: $info"
+grep -q 'Absolute upper-left Y:  140$' <<<"$info" || falhar "not centred: $info"
+# It cannot be made smaller than 720x520.
+xdotool windowsize "$id" 300 200
+grande_o_bastante() {
+  local i; i=$(xwininfo -id "$id")
+  local w h; w=$(sed -n 's/^ *Width: //p' <<<"$i"); h=$(sed -n 's/^ *Height: //p' <<<"$i")
+  [ "$w" -ge 720 ] && [ "$h" -ge 520 ] && [ "$w" -lt 1200 ]
+}
+esperar grande_o_bastante || falhar "minimum size: $(xwininfo -id "$id" | grep -E 'Width|Height')"
 esperar test -f "$marcador" || falhar "no first-run marker"
 [ "$(od -An -c "$marcador" | tr -d ' ')" = "1" ] || falhar "marker holds: $(od -c "$marcador")"
 esperar test -f "$entrada" || falhar "no autostart entry"
@@ -59,5 +70,22 @@ esperar test -f "$marcador" || falhar "hidden start: setup never ran"
 esperar xdotool search --pid "$pid" --name '^Pirela$' >/dev/null || falhar "hidden start: no window at all"
 sleep 1
 ! tem_janela_visivel || falhar "hidden start: the window mapped"
-parar
+
+# The tray icon is there all the same: a left click shows the window.
+icone=org.kde.StatusNotifierItem-$pid-1
+dbus-send --session --print-reply --dest="$icone" /StatusNotifierItem org.kde.StatusNotifierItem.Activate \
+  int32:0 int32:0 >/dev/null || falhar "no tray icon on the bus"
+esperar tem_janela_visivel || falhar "a left click on the tray did not show the window"
+
+# A second launch ends with code 0 and opens no window of its own.
+"$programa" --oculto >"$raiz/segunda.log" 2>&1 && segunda=0 || segunda=$?
+[ "$segunda" = 0 ] || falhar "the second launch ended with $segunda"
+kill -0 "$pid" || falhar "the first instance died"
+
+# "Sair" (the menu's second item) ends the program with code 0.
+dbus-send --session --print-reply --dest="$icone" /MenuBar com.canonical.dbusmenu.Event \
+  int32:2 string:clicked variant:int32:0 uint32:0 >/dev/null || falhar "menu event not delivered"
+saida=0; wait "$pid" || saida=$?
+pid=
+[ "$saida" = 0 ] || falhar "\"Sair\" ended the program with $saida"
 echo ok
