@@ -24,6 +24,12 @@
 // left answers; without one, a small default API answers (sign-in, renewal,
 // sign-out, pairing) so pages can run against it.
 //
+// From JavaScript in the same process (vitest, playwright):
+//   import { criarApiDeTeste } from "./api-de-teste.mjs";
+//   const api = await criarApiDeTeste({ certificados: PASTA });
+//   api.porta; api.roteiro([...]); api.regra({...}); api.requisicoes(); api.limpar();
+//   await api.fechar();
+//
 // Recorded request: {"ordem", "metodo", "caminho" (relative to the base),
 //   "url" (as received), "cabecalhos" ([[name, value], ...] as received, the
 //   values' bytes read as UTF-8), "cabeca" (the request head exactly as it
@@ -34,24 +40,12 @@ import https from "node:https";
 import fs from "node:fs";
 import path from "node:path";
 import crypto from "node:crypto";
+import { pathToFileURL } from "node:url";
 
 function argumento(nome, padrao) {
   const i = process.argv.indexOf(`--${nome}`);
   return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : padrao;
 }
-
-const pasta = argumento("certificados");
-if (!pasta) {
-  process.stderr.write("uso: api-de-teste.mjs --certificados PASTA [--base /api/v1] [--porta 0]\n");
-  process.exit(2);
-}
-const base = argumento("base", "/api/v1").replace(/\/+$/, "");
-const porta = Number(argumento("porta", "0"));
-
-let regras = [];
-let registro = [];
-let ordem = 0;
-let contador = 0;
 
 function cors(req, res) {
   res.setHeader("Access-Control-Allow-Origin", req.headers.origin || "*");
@@ -82,21 +76,21 @@ function casa(regra, metodo, caminho) {
   return true;
 }
 
-function sessaoPadrao() {
-  contador += 1;
+function sessaoPadrao(estado) {
+  estado.contador += 1;
   const agora = Date.now();
   return {
-    acesso: `acesso-${contador}`,
+    acesso: `acesso-${estado.contador}`,
     acesso_expira_em: new Date(agora + 15 * 60 * 1000).toISOString(),
     expira_em: new Date(agora + 30 * 24 * 3600 * 1000).toISOString(),
     conta: "1",
-    refresh: `refresh-${contador}`,
+    refresh: `refresh-${estado.contador}`,
   };
 }
 
-function padrao(req, res, caminho) {
+function padrao(estado, req, res, caminho) {
   const m = req.method;
-  if (m === "POST" && (caminho === "/auth/login" || caminho === "/auth/refresh")) return json(res, 200, sessaoPadrao());
+  if (m === "POST" && (caminho === "/auth/login" || caminho === "/auth/refresh")) return json(res, 200, sessaoPadrao(estado));
   if (m === "POST" && caminho === "/auth/logout") return res.writeHead(204).end();
   if (m === "POST" && caminho === "/auth/pairing") {
     return json(res, 200, { codigo: crypto.randomBytes(32).toString("base64url"), vale_por_s: 120 });
@@ -139,90 +133,136 @@ function cabecaBruta(socket, tamanhoDoCorpo) {
   return bruto.subarray(inicio, fim + 4).toString("utf8");
 }
 
-function controle(req, res, caminho, corpo) {
-  let valor = null;
-  try {
-    valor = corpo.length ? JSON.parse(corpo.toString("utf8")) : null;
-  } catch {
-    return json(res, 400, { erro: "JSON ilegível" });
-  }
-  if (req.method === "POST" && caminho === "/__controle/roteiro") {
-    regras = Array.isArray(valor?.regras) ? valor.regras.map((r) => ({ ...r })) : [];
-    return json(res, 200, { regras: regras.length });
-  }
-  if (req.method === "POST" && caminho === "/__controle/regra") {
-    regras.push({ ...valor });
-    return json(res, 200, { regras: regras.length });
-  }
-  if (req.method === "GET" && caminho === "/__controle/requisicoes") return json(res, 200, registro);
-  if (req.method === "POST" && caminho === "/__controle/limpar") {
-    regras = [];
-    registro = [];
-    return json(res, 200, {});
-  }
-  return json(res, 404, { erro: "controle desconhecido" });
-}
+// Starts the server; resolves once it listens.
+export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
+  base = base.replace(/\/+$/, "");
+  const estado = { regras: [], registro: [], ordem: 0, contador: 0 };
 
-const servidor = https.createServer(
-  {
-    key: fs.readFileSync(path.join(pasta, "servidor.key")),
-    cert: fs.readFileSync(path.join(pasta, "servidor.pem")),
-    requestTimeout: 0,
-  },
-  (req, res) => {
-    const partes = [];
-    req.on("data", (p) => partes.push(p));
-    req.on("end", () => {
-      const corpo = Buffer.concat(partes);
-      const url = req.url || "/";
-      const semConsulta = url.split("?")[0];
-      const cabeca = cabecaBruta(req.socket, corpo.length);
-      cors(req, res);
-      if (semConsulta.startsWith("/__controle/")) return controle(req, res, semConsulta, corpo);
-      const caminho = semConsulta.startsWith(base + "/") ? semConsulta.slice(base.length) : null;
-      registro.push({
-        ordem: ordem++,
-        metodo: req.method,
-        caminho: caminho ?? semConsulta,
-        url,
-        cabecalhos: Array.from({ length: req.rawHeaders.length / 2 }, (_, i) => [
-          req.rawHeaders[2 * i],
-          Buffer.from(req.rawHeaders[2 * i + 1], "latin1").toString("utf8"),
-        ]),
-        cabeca,
-        corpo: corpo.toString("utf8"),
-        corpo_base64: corpo.toString("base64"),
-        em_ms: Date.now(),
+  const api = {
+    porta: 0,
+    base,
+    roteiro(regras) {
+      estado.regras = Array.isArray(regras) ? regras.map((r) => ({ ...r })) : [];
+    },
+    regra(r) {
+      estado.regras.push({ ...r });
+    },
+    requisicoes() {
+      return estado.registro;
+    },
+    limpar() {
+      estado.regras = [];
+      estado.registro = [];
+    },
+    fechar() {
+      return new Promise((resolve) => {
+        servidor.closeAllConnections?.();
+        servidor.close(() => resolve());
       });
-      if (req.method === "OPTIONS") return res.writeHead(204).end();
-      if (caminho === null) return json(res, 404, { code: "NAO_ENCONTRADO" });
-      const regra = regras.find((r) => casa(r, req.method, caminho));
-      if (!regra) return padrao(req, res, caminho);
-      if (regra.vezes !== undefined) regra.vezes -= 1;
-      const atraso = Number(regra.atraso_ms || 0);
-      if (atraso > 0) setTimeout(() => responder(regra, req, res), atraso);
-      else responder(regra, req, res);
+    },
+  };
+
+  function controle(req, res, caminho, corpo) {
+    let valor = null;
+    try {
+      valor = corpo.length ? JSON.parse(corpo.toString("utf8")) : null;
+    } catch {
+      return json(res, 400, { erro: "JSON ilegível" });
+    }
+    if (req.method === "POST" && caminho === "/__controle/roteiro") {
+      api.roteiro(valor?.regras);
+      return json(res, 200, { regras: estado.regras.length });
+    }
+    if (req.method === "POST" && caminho === "/__controle/regra") {
+      api.regra(valor);
+      return json(res, 200, { regras: estado.regras.length });
+    }
+    if (req.method === "GET" && caminho === "/__controle/requisicoes") return json(res, 200, estado.registro);
+    if (req.method === "POST" && caminho === "/__controle/limpar") {
+      api.limpar();
+      return json(res, 200, {});
+    }
+    return json(res, 404, { erro: "controle desconhecido" });
+  }
+
+  const servidor = https.createServer(
+    {
+      key: fs.readFileSync(path.join(certificados, "servidor.key")),
+      cert: fs.readFileSync(path.join(certificados, "servidor.pem")),
+      requestTimeout: 0,
+    },
+    (req, res) => {
+      const partes = [];
+      req.on("data", (p) => partes.push(p));
+      req.on("end", () => {
+        const corpo = Buffer.concat(partes);
+        const url = req.url || "/";
+        const semConsulta = url.split("?")[0];
+        const cabeca = cabecaBruta(req.socket, corpo.length);
+        cors(req, res);
+        if (semConsulta.startsWith("/__controle/")) return controle(req, res, semConsulta, corpo);
+        const caminho = semConsulta.startsWith(base + "/") ? semConsulta.slice(base.length) : null;
+        estado.registro.push({
+          ordem: estado.ordem++,
+          metodo: req.method,
+          caminho: caminho ?? semConsulta,
+          url,
+          cabecalhos: Array.from({ length: req.rawHeaders.length / 2 }, (_, i) => [
+            req.rawHeaders[2 * i],
+            Buffer.from(req.rawHeaders[2 * i + 1], "latin1").toString("utf8"),
+          ]),
+          cabeca,
+          corpo: corpo.toString("utf8"),
+          corpo_base64: corpo.toString("base64"),
+          em_ms: Date.now(),
+        });
+        if (req.method === "OPTIONS") return res.writeHead(204).end();
+        if (caminho === null) return json(res, 404, { code: "NAO_ENCONTRADO" });
+        const regra = estado.regras.find((r) => casa(r, req.method, caminho));
+        if (!regra) return padrao(estado, req, res, caminho);
+        if (regra.vezes !== undefined) regra.vezes -= 1;
+        const atraso = Number(regra.atraso_ms || 0);
+        if (atraso > 0) setTimeout(() => responder(regra, req, res), atraso);
+        else responder(regra, req, res);
+      });
+    },
+  );
+
+  servidor.on("secureConnection", (socket) => {
+    socket.pirelaBruto = [];
+    socket.on("data", (parte) => socket.pirelaBruto.push(parte));
+  });
+
+  return new Promise((resolve, reject) => {
+    servidor.once("error", reject);
+    servidor.listen(porta, "127.0.0.1", () => {
+      api.porta = servidor.address().port;
+      resolve(api);
     });
-  },
-);
-
-servidor.on("secureConnection", (socket) => {
-  socket.pirelaBruto = [];
-  socket.on("data", (parte) => socket.pirelaBruto.push(parte));
-});
-
-function encerrar() {
-  servidor.closeAllConnections?.();
-  servidor.close(() => process.exit(0));
-  setTimeout(() => process.exit(0), 500).unref();
+  });
 }
 
-process.on("SIGTERM", encerrar);
-process.on("SIGINT", encerrar);
-process.stdin.on("end", encerrar);
-process.stdin.on("error", encerrar);
-process.stdin.resume();
+async function principal() {
+  const certificados = argumento("certificados");
+  if (!certificados) {
+    process.stderr.write("uso: api-de-teste.mjs --certificados PASTA [--base /api/v1] [--porta 0]\n");
+    process.exit(2);
+  }
+  const api = await criarApiDeTeste({
+    certificados,
+    base: argumento("base", "/api/v1"),
+    porta: Number(argumento("porta", "0")),
+  });
+  const encerrar = () => {
+    api.fechar().then(() => process.exit(0));
+    setTimeout(() => process.exit(0), 500).unref();
+  };
+  process.on("SIGTERM", encerrar);
+  process.on("SIGINT", encerrar);
+  process.stdin.on("end", encerrar);
+  process.stdin.on("error", encerrar);
+  process.stdin.resume();
+  process.stdout.write(`porta=${api.porta}\n`);
+}
 
-servidor.listen(porta, "127.0.0.1", () => {
-  process.stdout.write(`porta=${servidor.address().port}\n`);
-});
+if (process.argv[1] && import.meta.url === pathToFileURL(fs.realpathSync(process.argv[1])).href) principal();

@@ -1,4 +1,5 @@
 // The readers of the API's records and the writers of the page's JSON.
+#include "sessao/cofre_de_sessao.hpp"
 #include "sessao/registros.hpp"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,9 @@ TEST(LeituraSobMutacao, NaoQuebraEReleOQueAceita) {
   const std::string alfabeto = "{}[]\",:\\ntrufalse0123456789-+.eE \t\n\xC3\xA7\xFFu";
   std::mt19937 aleatorio(20261231);
   int aceitos = 0;
+  // A vault that cannot be opened: the success road stops before any keyring I/O.
+  Ambiente sem_cofre;
+  sem_cofre.servico_do_cofre = "";
   for (int volta = 0; volta < 30000; ++volta) {
     std::string corpo = sementes[volta % sementes.size()];
     const int mudancas = 1 + static_cast<int>(aleatorio() % 4);
@@ -209,6 +213,16 @@ TEST(LeituraSobMutacao, NaoQuebraEReleOQueAceita) {
         EXPECT_EQ(de_novo->conta, s->conta);
         EXPECT_EQ(de_novo->refresh, s->refresh);
       }
+    }
+    {
+      auto sessao = ler_registro_de_sessao(corpo);
+      auto r = ler_resposta_de_sessao(sem_cofre, 200, corpo);
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.erro().codigo, sessao && sessao->refresh ? "COFRE_INDISPONIVEL" : "RESPOSTA_INVALIDA") << corpo;
+      auto erro = ler_erro_da_api(corpo);
+      auto e500 = ler_resposta_de_sessao(sem_cofre, 500, corpo);
+      ASSERT_FALSE(e500.ok());
+      EXPECT_EQ(e500.erro().codigo, erro ? erro->code : "INDISPONIVEL") << corpo;
     }
     if (auto e = ler_erro_da_api(corpo)) {
       ++aceitos;
