@@ -5,10 +5,52 @@
 
 #include <glib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace janela_teste {
+
+namespace {
+
+using pirela::plataforma::PedidoDoEsquema;
+using pirela::plataforma::Respondedor;
+using pirela::plataforma::RespostaDoEsquema;
+
+std::vector<std::uint8_t> bytes_de(const std::string& s) { return {s.begin(), s.end()}; }
+
+// "eco:" answers what reached it, from a worker thread; "/sem-resposta" drops its responder there.
+void registrar_eco() {
+  auto r = pirela::plataforma::registrar_esquema("eco", [](PedidoDoEsquema pedido, Respondedor respondedor) {
+    if (pedido.caminho == "/pagina") {
+      respondedor.responder({200, "text/html", {}, bytes_de("<!doctype html><title>eco</title><p>eco</p>")});
+      return;
+    }
+    std::thread([pedido = std::move(pedido), respondedor = std::move(respondedor)]() mutable {
+      if (pedido.caminho == "/sem-resposta") return;
+      if (pedido.caminho == "/cha") {
+        respondedor.responder({418, "text/plain; charset=utf-8", {{"x-resposta", "1"}}, bytes_de("chá")});
+        return;
+      }
+      std::uint64_t soma = 0;
+      for (auto b : pedido.corpo) soma += b;
+      std::string cabecalho;
+      for (const auto& [n, v] : pedido.cabecalhos) {
+        if (n == "x-teste" || n == "X-Teste") cabecalho = v;
+      }
+      nlohmann::json eco{{"metodo", pedido.metodo},   {"tamanho", pedido.corpo.size()},
+                         {"soma", soma},              {"cabecalho", cabecalho},
+                         {"rotulo", pedido.rotulo_da_janela}, {"origem", pedido.origem_da_pagina},
+                         {"url", pedido.url}};
+      respondedor.responder({200, "application/json", {}, bytes_de(eco.dump())});
+    }).detach();
+  });
+  if (!r) pirela::plataforma::falha_fatal("esquema de eco: " + r.falha().texto);
+}
+
+}  // namespace
 
 pirela::plataforma::Aplicacao& aplicacao() {
   static std::unique_ptr<pirela::plataforma::Aplicacao> app = [] {
@@ -19,6 +61,7 @@ pirela::plataforma::Aplicacao& aplicacao() {
     auto construida = construtor.construir(pirela::contexto::configuracao_da_plataforma(contexto), contexto,
                                            {"janela_teste"});
     if (!construida) pirela::plataforma::falha_fatal("aplicação de teste: " + construida.falha().texto);
+    registrar_eco();
     return std::move(construida).valor();
   }();
   return *app;

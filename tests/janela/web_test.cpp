@@ -113,6 +113,40 @@ TEST(WebView, WebAssemblyCompilaDaOrigemPrivada) {
   EXPECT_EQ(avaliar(janela, "isSecureContext"), "true");
 }
 
+TEST(Esquema, PedidoCompletoERespostaDeOutraThread) {
+  ConfiguracaoDaJanela c;
+  c.url = "eco://localhost/pagina";
+  Janela& janela = abrir(std::move(c));
+  avaliar(janela,
+          "var corpo = new Uint8Array(1 << 20).map(function (_, i) { return i & 255; });"
+          "fetch('/eco?q=1', {method: 'POST', body: corpo, headers: {'x-teste': 'valor'}})"
+          ".then(function (r) { window.tipo = r.headers.get('Content-Type'); return r.json(); })"
+          ".then(function (j) { window.eco = j; }, function (e) { window.eco = String(e); }); 1");
+  ASSERT_TRUE(esperar_valor(janela, "window.eco !== undefined", "true"));
+  EXPECT_EQ(avaliar(janela, "window.eco.metodo"), "\"POST\"");
+  EXPECT_EQ(avaliar(janela, "window.eco.tamanho"), "1048576");
+  EXPECT_EQ(avaliar(janela, "window.eco.soma"), "133693440");
+  EXPECT_EQ(avaliar(janela, "window.eco.cabecalho"), "\"valor\"");
+  EXPECT_EQ(avaliar(janela, "window.eco.rotulo"), "\"" + janela.rotulo() + "\"");
+  EXPECT_EQ(avaliar(janela, "window.eco.origem"), "\"eco://localhost\"");
+  EXPECT_EQ(avaliar(janela, "window.eco.url"), "\"eco://localhost/eco?q=1\"");
+  EXPECT_EQ(avaliar(janela, "window.tipo"), "\"application/json\"");
+}
+
+TEST(Esquema, StatusCabecalhosEResponderDescartado) {
+  ConfiguracaoDaJanela c;
+  c.url = "eco://localhost/pagina";
+  Janela& janela = abrir(std::move(c));
+  avaliar(janela,
+          "fetch('/cha').then(function (r) { return r.text().then(function (t) {"
+          "  window.cha = [r.status, r.headers.get('x-resposta'), t].join('|'); }); });"
+          "fetch('/sem-resposta').then(function (r) { window.sem = r.status; }, function (e) { window.sem = String(e); });"
+          "1");
+  EXPECT_TRUE(esperar_valor(janela, "window.cha", "\"418|1|chá\""));
+  // A responder dropped unanswered answers 500 instead of leaving the request open.
+  EXPECT_TRUE(esperar_valor(janela, "window.sem", "500"));
+}
+
 // Stands in for a service worker left by an earlier version.
 std::string stub_de_service_worker(bool em_controle) {
   return std::string(R"js((function () {
