@@ -3,7 +3,6 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace pirela::aleatorio {
 
@@ -19,14 +18,6 @@ bool preencher(std::span<std::uint8_t> destino) {
     feito += static_cast<std::size_t>(lidos);
   }
   return true;
-}
-
-std::optional<std::uint64_t> numero_de_64_bits() {
-  std::uint8_t bytes[8];
-  if (!preencher(bytes)) return std::nullopt;
-  std::uint64_t numero;
-  std::memcpy(&numero, bytes, sizeof numero);
-  return numero;
 }
 
 }  // namespace pirela::aleatorio
