@@ -203,7 +203,14 @@ bool Ponte::tratar(PedidoDeIpc pedido, Entregar entregar) const {
   capacidades::Origem quem{pedido.rotulo_da_janela, pedido.rotulo_da_visao_web,
                            local ? capacidades::Contexto::local : capacidades::Contexto::remoto};
   if (!capacidades::permitido(nome, quem)) {
-    responder_com(403, escrever(Json(capacidades::texto_de_recusa(nome))));
+    // The refusal carries no data, so any calling page may read its text.
+    RespostaDeIpc r;
+    r.status = 403;
+    r.cabecalhos["Content-Type"] = "application/json";
+    r.cabecalhos["Access-Control-Allow-Origin"] = cab_origem != pedido.cabecalhos.end() ? cab_origem->second : origem;
+    r.cabecalhos["Cache-Control"] = "no-store";
+    r.corpo = escrever(Json(capacidades::texto_de_recusa(nome)));
+    entregar(std::move(r));
     return true;
   }
 
