@@ -1,7 +1,7 @@
 "use client";
-// Global pieces whose engines (voice channels, direct calls, account history,
-// the client core) arrive with their own areas. Mounted now so the layout's
-// order holds; each renders nothing until its engine is bound here.
+// Global pieces whose engines (voice channels, direct calls, account history)
+// arrive with their own areas. Mounted now so the layout's order holds; each
+// renders nothing until its engine is bound here.
 
 export function ChamadaGlobal() {
   return null;
@@ -13,8 +13,4 @@ export function TelaDaLigacao() {
 
 export function HistoricoDaConta() {
   return null;
-}
-
-export function ProvedorDeNucleo({ children }: { children: React.ReactNode }) {
-  return <>{children}</>;
 }
