@@ -90,10 +90,10 @@ gboolean ao_ler(gint fd, GIOCondition, gpointer dados) {
   // "pasta\0arg0\0arg1\0..."
   std::vector<std::string> partes;
   std::size_t ini = 0;
-  while (ini < conversa->recebido.size()) {
+  for (;;) {
     auto fim = conversa->recebido.find('\0', ini);
-    if (fim == std::string::npos) fim = conversa->recebido.size();
-    partes.emplace_back(conversa->recebido, ini, fim - ini);
+    partes.emplace_back(conversa->recebido, ini, fim == std::string::npos ? std::string::npos : fim - ini);
+    if (fim == std::string::npos) break;
     ini = fim + 1;
   }
   char ok = 1;
