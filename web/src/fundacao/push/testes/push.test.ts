@@ -13,7 +13,7 @@ interface Cena {
 function montarCena(c: Cena) {
   const pedidos: { url: string; init?: RequestInit }[] = [];
   const inscricao = { endpoint: "https://push.example/1", unsubscribe: vi.fn(async () => true), toJSON: () => ({ endpoint: "https://push.example/1" }) };
-  const subscribe = vi.fn(async () => {
+  const subscribe = vi.fn(async (_opcoes?: PushSubscriptionOptionsInit) => {
     if (c.subscribeFalha) throw new Error("negado");
     return inscricao;
   });
@@ -56,7 +56,7 @@ describe("inscreverPush", () => {
     const { inscreverPush } = await import("../push");
     expect(await inscreverPush("tok")).toBe(esperado);
     if (esperado === "inscrito") {
-      const opcoes = subscribe.mock.calls[0]![0] as unknown as PushSubscriptionOptionsInit;
+      const opcoes = subscribe.mock.calls[0]![0]!;
       expect(opcoes.userVisibleOnly).toBe(true);
       expect(Array.from(opcoes.applicationServerKey as Uint8Array)).toEqual([1, 2, 3]);
       const post = pedidos.find((p) => p.url.endsWith("/users/@me/devices/push"))!;
