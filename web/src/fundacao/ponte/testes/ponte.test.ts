@@ -96,3 +96,31 @@ describe("salvar_arquivo", () => {
     expect(avisoDeSalvo(caminho)).toBe(aviso);
   });
 });
+
+describe("notifications", () => {
+  it("on the desktop they go to notificar_nativo whatever the web view says", async () => {
+    const { mostrarNotificacao, permissaoDeNotificacao } = await import("../notificacoes");
+    const chamadas = simularDesktop();
+    expect(permissaoDeNotificacao()).toBe("granted");
+    expect(await mostrarNotificacao({ titulo: "Ana", corpo: "oi", url: "/mensagens?dm=1", tag: "dm-1" })).toBe(true);
+    expect(chamadas).toEqual([["notificar_nativo", { titulo: "Ana", corpo: "oi", url: "/mensagens?dm=1" }, undefined]]);
+  });
+
+  it("is dropped when the focused, visible page already shows the route", async () => {
+    const { mostrarNotificacao } = await import("../notificacoes");
+    const chamadas = simularDesktop();
+    history.replaceState(null, "", "/mensagens?dm=1&x=2");
+    vi.spyOn(document, "hasFocus").mockReturnValue(true);
+    expect(await mostrarNotificacao({ titulo: "Ana", corpo: "oi", url: "/mensagens?dm=1" })).toBe(false);
+    expect(chamadas).toHaveLength(0);
+    expect(await mostrarNotificacao({ titulo: "Ana", corpo: "oi", url: "/mensagens?dm=2" })).toBe(true);
+    vi.restoreAllMocks();
+  });
+
+  it("in a browser without notifications the permission reads indisponivel", async () => {
+    const { permissaoDeNotificacao } = await import("../notificacoes");
+    vi.stubGlobal("Notification", undefined);
+    expect(permissaoDeNotificacao()).toBe("indisponivel");
+    vi.unstubAllGlobals();
+  });
+});
