@@ -241,3 +241,58 @@ describe("nomeDoNavegador", () => {
     ["curl/8.0", "Navegador"],
   ])("%s", (ua, nome) => expect(nomeDoNavegador(ua)).toBe(nome));
 });
+
+describe("browser-only sign-ins", () => {
+  it.each([
+    { caso: "UNAUTHORIZED words the SMS code", status: 401, corpo: { code: "UNAUTHORIZED" }, esperado: { codigo: "UNAUTHORIZED", texto: "O código não confere, ou venceu. Peça outro.", pedeCodigo: false } },
+    { caso: "MFA_REQUIRED asks for the code", status: 401, corpo: { code: "MFA_REQUIRED" }, esperado: { codigo: "MFA_REQUIRED", texto: "Informe o código do seu aplicativo autenticador.", pedeCodigo: true } },
+    { caso: "a session signs in", status: 200, corpo: resumo(), esperado: null },
+  ])("entrarPeloCelular: $caso", async ({ status, corpo, esperado }) => {
+    const pedidos = servidor((p) => (p.url.includes("refresh") ? json({}, 401) : json(corpo, status)));
+    const { result } = montar();
+    await esperar();
+    let r: unknown;
+    await act(async () => { r = await result.current.entrarPeloCelular("+5511999990000", "123456", false, "0042"); });
+    expect(r).toEqual(esperado);
+    expect(sessionStorage.getItem("tuq:sem-salvar")).toBe("1");
+    const corpoEnviado = JSON.parse(pedidos[1]!.init!.body as string);
+    expect(pedidos[1]!.url).toBe("/api/v1/auth/phone");
+    expect(corpoEnviado).toMatchObject({ numero: "+5511999990000", codigo: "123456", lembrar: false, plataforma: "web", codigo_mfa: 42 });
+    expect(result.current.situacao).toBe(esperado === null ? "dentro" : "fora");
+  });
+
+  function credenciais(get: () => Promise<unknown>) {
+    Object.defineProperty(navigator, "credentials", { configurable: true, value: { get } });
+  }
+
+  it.each([
+    { caso: "options refused", opcoes: 503, credencial: async () => null, login: 200, texto: "Passkey indisponível agora." },
+    { caso: "the user cancels", opcoes: 200, credencial: async () => null, login: 200, texto: "Entrada com passkey cancelada." },
+    { caso: "the browser throws", opcoes: 200, credencial: async () => { throw new DOMException("x", "NotAllowedError"); }, login: 200, texto: "Entrada com passkey cancelada." },
+    { caso: "the server refuses the assertion", opcoes: 200, credencial: null, login: 400, texto: "Não deu para usar essa passkey. Tente de novo." },
+    { caso: "signed in", opcoes: 200, credencial: null, login: 200, texto: null },
+  ])("entrarComPasskey: $caso", async ({ opcoes, credencial, login, texto }) => {
+    const bytes = (n: number) => new Uint8Array([n, n + 1]).buffer;
+    credenciais(credencial ?? (async () => ({
+      rawId: bytes(1),
+      response: { clientDataJSON: bytes(3), authenticatorData: bytes(5), signature: bytes(251) },
+    })));
+    const pedidos = servidor((p) => {
+      if (p.url.includes("refresh")) return json({}, 401);
+      if (p.url.endsWith("/passkey/options")) return json({ desafio: "AAEC", rp_id: "pirela.com.br" }, opcoes);
+      return json(login === 200 ? resumo() : { code: "BAD" }, login);
+    });
+    const { result } = montar();
+    await esperar();
+    let r: unknown;
+    await act(async () => { r = await result.current.entrarComPasskey(); });
+    expect(r).toEqual(texto === null ? null : { codigo: null, texto, pedeCodigo: false });
+    if (credencial === null) {
+      const enviado = JSON.parse(pedidos.find((p) => p.url === "/api/v1/auth/passkey")!.init!.body as string);
+      expect(enviado).toMatchObject({
+        desafio: "AAEC", credencial: "AQI", client_data_json: "AwQ", authenticator_data: "BQY", assinatura: "-_w",
+        lembrar: true, plataforma: "web",
+      });
+    }
+  });
+});
