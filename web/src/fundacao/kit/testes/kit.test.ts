@@ -5,6 +5,7 @@ import { corDaSemente, corDoCargo, iniciais, tintaDoCargo } from "../cores";
 import { criarDecisorDaPorta, nivelDasAmostras } from "../porta";
 import { lerPresenca } from "../presenca";
 import { CAMINHOS_DOS_ICONES } from "../icones";
+import { CAMINHOS_DO_CELULAR } from "../IconesDoCelular";
 
 const HEX = "a".repeat(64);
 
@@ -135,7 +136,8 @@ describe("voice gate", () => {
 });
 
 describe("icons", () => {
-  it("has the 76 names", () => {
+  it("has the 76 names, and the phone set its 25", () => {
     expect(Object.keys(CAMINHOS_DOS_ICONES)).toHaveLength(76);
+    expect(Object.keys(CAMINHOS_DO_CELULAR)).toHaveLength(25);
   });
 });
