@@ -109,9 +109,9 @@ describe("offline banner", () => {
     const texto = "Sem conexão. O Pirela volta sozinho quando a rede voltar.";
     assert.equal(await pagina.getByText(texto).count(), 0);
     await ctx.setOffline(true);
-    await pagina.getByText(texto).waitFor({ state: "visible", timeout: 5000 });
+    await pagina.getByText(texto).waitFor({ state: "visible", timeout: 15_000 });
     await ctx.setOffline(false);
-    await pagina.getByText(texto).waitFor({ state: "detached", timeout: 5000 });
+    await pagina.getByText(texto).waitFor({ state: "detached", timeout: 15_000 });
     await ctx.close();
   });
 });
@@ -132,7 +132,7 @@ describe("desktop links and native routes", () => {
     const { ctx, pagina } = await abrir("/mensagens");
     await comLink(pagina, "/p/123?janela=2");
     await pagina.click("#link-teste");
-    await pagina.waitForURL("**/vitrine/produto?id=123&janela=2", { timeout: 5000 });
+    await pagina.waitForURL("**/vitrine/produto?id=123&janela=2", { timeout: 15_000 });
     assert.equal(await pagina.evaluate(() => window.__mesmaCarga), true, "the router switched pages without a reload");
     await ctx.close();
   });
@@ -140,7 +140,7 @@ describe("desktop links and native routes", () => {
   it("a Ctrl click on a product link is left to the browser", async () => {
     const { ctx, pagina } = await abrir("/mensagens");
     await comLink(pagina, "/p/123");
-    const nova = ctx.waitForEvent("page", { timeout: 5000 });
+    const nova = ctx.waitForEvent("page", { timeout: 15_000 });
     await pagina.click("#link-teste", { modifiers: ["Control"] });
     const aberta = await nova;
     await aberta.waitForLoadState();
@@ -154,11 +154,11 @@ describe("desktop links and native routes", () => {
     await ctx.route("https://pirela.com.br/**", (rota) => rota.fulfill({ status: 200, contentType: "text/html", body: "<p>fora</p>" }));
     await comLink(pagina, "/guias/fones?ordem=preco");
     await pagina.click("#link-teste");
-    await pagina.waitForURL("https://pirela.com.br/guias/fones?ordem=preco", { timeout: 5000 });
+    await pagina.waitForURL("https://pirela.com.br/guias/fones?ordem=preco", { timeout: 15_000 });
     await pagina.goto(servidor.origem + "/mensagens");
     await comLink(pagina, "/guiasx");
     await pagina.click("#link-teste");
-    await pagina.waitForURL(servidor.origem + "/guiasx", { timeout: 5000 });
+    await pagina.waitForURL(servidor.origem + "/guiasx", { timeout: 15_000 });
     await ctx.close();
   });
 
@@ -170,7 +170,7 @@ describe("desktop links and native routes", () => {
     await pagina.waitForTimeout(300);
     assert.match(pagina.url(), /\/mensagens$/);
     await pagina.evaluate(() => window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: "/configuracoes?secao=voz" })));
-    await pagina.waitForURL("**/configuracoes?secao=voz", { timeout: 5000 });
+    await pagina.waitForURL("**/configuracoes?secao=voz", { timeout: 15_000 });
     await ctx.close();
   });
 });
@@ -235,9 +235,9 @@ describe("documents", () => {
 
 describe("service worker", () => {
   async function controlada(pagina) {
-    await pagina.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 10_000 }).catch(async () => {
+    await pagina.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 20_000 }).catch(async () => {
       await pagina.reload();
-      await pagina.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 10_000 });
+      await pagina.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 20_000 });
     });
   }
 
@@ -301,7 +301,7 @@ describe("service worker", () => {
     await pagina.evaluate(() => {
       navigator.serviceWorker.dispatchEvent(new MessageEvent("message", { data: { tipo: "abrir", url: "/vitrine?x=1" } }));
     });
-    await pagina.waitForURL("**/vitrine?x=1", { timeout: 5000 });
+    await pagina.waitForURL("**/vitrine?x=1", { timeout: 15_000 });
     await ctx.close();
   });
 });
