@@ -20,12 +20,30 @@ class FalhaMls : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Bytes that do not parse as the structure asked for.
+class FalhaDeFormato : public FalhaMls {
+ public:
+  using FalhaMls::FalhaMls;
+};
+
 [[noreturn]] inline void falhar(const std::string& texto) { throw FalhaMls(texto); }
 inline void exigir(bool condicao, const char* texto) {
   if (!condicao) falhar(texto);
 }
+[[noreturn]] inline void falhar_formato(const std::string& texto) { throw FalhaDeFormato(texto); }
+inline void exigir_formato(bool condicao, const char* texto) {
+  if (!condicao) falhar_formato(texto);
+}
+
+enum class TipoDeErro {
+  malformado,        // bytes that do not parse
+  tipo_inesperado,   // a well-formed message of the wrong kind
+  grupo_desconhecido,
+  recusado,          // anything the protocol refuses
+};
 
 struct Erro {
+  TipoDeErro tipo = TipoDeErro::recusado;
   std::string texto;
 };
 
@@ -52,12 +70,14 @@ template <class F>
 auto proteger(F&& f) -> Resultado<decltype(f())> {
   try {
     return f();
+  } catch (const FalhaDeFormato& e) {
+    return Erro{TipoDeErro::malformado, e.what()};
   } catch (const FalhaMls& e) {
-    return Erro{e.what()};
+    return Erro{TipoDeErro::recusado, e.what()};
   } catch (const std::bad_alloc&) {
-    return Erro{"memória esgotada"};
+    return Erro{TipoDeErro::recusado, "memória esgotada"};
   } catch (const std::length_error&) {
-    return Erro{"tamanho inválido"};
+    return Erro{TipoDeErro::recusado, "tamanho inválido"};
   }
 }
 

@@ -10,24 +10,24 @@ void Escritor::varint(std::uint64_t v) {
   } else if (v < (1u << 30)) {
     u32(static_cast<std::uint32_t>(0x80000000u | v));
   } else {
-    falhar("comprimento grande demais para um vetor MLS");
+    falhar_formato("comprimento grande demais para um vetor MLS");
   }
 }
 
 std::uint64_t Leitor::varint() {
-  exigir(restante() >= 1, "bytes MLS truncados");
+  exigir_formato(restante() >= 1, "bytes MLS truncados");
   std::uint8_t primeiro = v_[pos_];
   int prefixo = primeiro >> 6;
-  exigir(prefixo != 3, "inteiro variável com prefixo inválido");
+  exigir_formato(prefixo != 3, "inteiro variável com prefixo inválido");
   std::uint64_t r;
   if (prefixo == 0) {
     r = u8();
   } else if (prefixo == 1) {
     r = u16() & 0x3fff;
-    exigir(r >= (1u << 6), "inteiro variável não mínimo");
+    exigir_formato(r >= (1u << 6), "inteiro variável não mínimo");
   } else {
     r = u32() & 0x3fffffffu;
-    exigir(r >= (1u << 14), "inteiro variável não mínimo");
+    exigir_formato(r >= (1u << 14), "inteiro variável não mínimo");
   }
   return r;
 }
@@ -50,12 +50,12 @@ Bytes de_hex(std::string_view hex) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
   };
-  exigir(hex.size() % 2 == 0, "hexadecimal de tamanho ímpar");
+  exigir_formato(hex.size() % 2 == 0, "hexadecimal de tamanho ímpar");
   Bytes r;
   r.reserve(hex.size() / 2);
   for (std::size_t i = 0; i < hex.size(); i += 2) {
     int a = valor(hex[i]), b = valor(hex[i + 1]);
-    exigir(a >= 0 && b >= 0, "hexadecimal inválido");
+    exigir_formato(a >= 0 && b >= 0, "hexadecimal inválido");
     r.push_back(static_cast<std::uint8_t>(a * 16 + b));
   }
   return r;

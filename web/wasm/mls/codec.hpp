@@ -46,7 +46,7 @@ class Leitor {
   std::uint32_t u32() { return static_cast<std::uint32_t>(inteiro(4)); }
   std::uint64_t u64() { return inteiro(8); }
   Vista cru(std::size_t n) {
-    exigir(n <= restante(), "bytes MLS truncados");
+    exigir_formato(n <= restante(), "bytes MLS truncados");
     Vista r = v_.subspan(pos_, n);
     pos_ += n;
     return r;
@@ -54,7 +54,7 @@ class Leitor {
   std::uint64_t varint();
   Bytes vetor() {
     auto n = varint();
-    exigir(n <= restante(), "comprimento maior que os bytes restantes");
+    exigir_formato(n <= restante(), "comprimento maior que os bytes restantes");
     auto r = cru(static_cast<std::size_t>(n));
     return Bytes(r.begin(), r.end());
   }
@@ -62,18 +62,18 @@ class Leitor {
   template <class F>
   void lista(F&& f) {
     auto n = varint();
-    exigir(n <= restante(), "comprimento maior que os bytes restantes");
+    exigir_formato(n <= restante(), "comprimento maior que os bytes restantes");
     Leitor dentro(cru(static_cast<std::size_t>(n)));
     while (!dentro.fim()) f(dentro);
   }
   bool presente() {
     auto b = u8();
-    exigir(b <= 1, "marca de opcional inválida");
+    exigir_formato(b <= 1, "marca de opcional inválida");
     return b == 1;
   }
   std::size_t restante() const { return v_.size() - pos_; }
   bool fim() const { return pos_ == v_.size(); }
-  void terminar() const { exigir(fim(), "bytes sobrando depois da estrutura"); }
+  void terminar() const { exigir_formato(fim(), "bytes sobrando depois da estrutura"); }
   std::size_t posicao() const { return pos_; }
   Vista vista() const { return v_; }
 

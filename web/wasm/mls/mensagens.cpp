@@ -34,7 +34,7 @@ Extensao Extensao::ler(Leitor& l) {
 std::vector<Extensao> ler_extensoes(Leitor& l) {
   auto r = ler_lista<Extensao>(l);
   for (std::size_t i = 0; i < r.size(); ++i)
-    for (std::size_t j = i + 1; j < r.size(); ++j) exigir(r[i].tipo != r[j].tipo, "extensão repetida");
+    for (std::size_t j = i + 1; j < r.size(); ++j) exigir_formato(r[i].tipo != r[j].tipo, "extensão repetida");
   return r;
 }
 const Extensao* achar_extensao(const std::vector<Extensao>& v, std::uint16_t tipo) {
@@ -59,7 +59,7 @@ Credencial Credencial::ler(Leitor& l) {
   } else if (c.tipo == credencial_x509) {
     l.lista([&](Leitor& d) { c.certificados.push_back(d.vetor()); });
   } else {
-    falhar("tipo de credencial desconhecido");
+    falhar_formato("tipo de credencial desconhecido");
   }
   return c;
 }
@@ -106,7 +106,7 @@ FolhaDoNo FolhaDoNo::ler(Leitor& l) {
   f.credencial = Credencial::ler(l);
   f.capacidades = Capacidades::ler(l);
   auto origem = l.u8();
-  exigir(origem >= 1 && origem <= 3, "origem de folha inválida");
+  exigir_formato(origem >= 1 && origem <= 3, "origem de folha inválida");
   f.origem = static_cast<OrigemDaFolha>(origem);
   if (f.origem == OrigemDaFolha::key_package) {
     f.vida.nao_antes = l.u64();
@@ -176,7 +176,7 @@ No No::ler(Leitor& l) {
   auto t = l.u8();
   if (t == 1) return No{FolhaDoNo::ler(l)};
   if (t == 2) return No{NoPai::ler(l)};
-  falhar("tipo de nó inválido");
+  falhar_formato("tipo de nó inválido");
 }
 
 void escrever_arvore(Escritor& e, const ArvoreCodificada& a) {
@@ -250,11 +250,11 @@ IdDePsk IdDePsk::ler(Leitor& l) {
     p.id_externo = l.vetor();
   } else if (p.tipo == 2) {
     p.uso = l.u8();
-    exigir(p.uso >= 1 && p.uso <= 3, "uso de PSK inválido");
+    exigir_formato(p.uso >= 1 && p.uso <= 3, "uso de PSK inválido");
     p.id_do_grupo = l.vetor();
     p.epoca = l.u64();
   } else {
-    falhar("tipo de PSK inválido");
+    falhar_formato("tipo de PSK inválido");
   }
   p.nonce = l.vetor();
   return p;
@@ -303,7 +303,7 @@ Proposta Proposta::ler(Leitor& l) {
     case TipoDeProposta::external_init: return Proposta{PropostaExternalInit{l.vetor()}};
     case TipoDeProposta::group_context_extensions: return Proposta{PropostaExtensoes{ler_extensoes(l)}};
   }
-  falhar("tipo de proposta desconhecido");
+  falhar_formato("tipo de proposta desconhecido");
 }
 
 void PropostaOuRef::escrever(Escritor& e) const {
@@ -319,7 +319,7 @@ PropostaOuRef PropostaOuRef::ler(Leitor& l) {
   auto t = l.u8();
   if (t == 1) return PropostaOuRef{Proposta::ler(l)};
   if (t == 2) return PropostaOuRef{l.vetor()};
-  falhar("tipo de proposta ou referência inválido");
+  falhar_formato("tipo de proposta ou referência inválido");
 }
 
 void Commit::escrever(Escritor& e) const {
@@ -341,7 +341,7 @@ void Remetente::escrever(Escritor& e) const {
 Remetente Remetente::ler(Leitor& l) {
   Remetente r;
   auto t = l.u8();
-  exigir(t >= 1 && t <= 4, "tipo de remetente inválido");
+  exigir_formato(t >= 1 && t <= 4, "tipo de remetente inválido");
   r.tipo = static_cast<TipoDeRemetente>(t);
   if (r.tipo == TipoDeRemetente::member || r.tipo == TipoDeRemetente::external) r.indice = l.u32();
   return r;
@@ -362,11 +362,11 @@ static std::variant<Bytes, Proposta, Commit> ler_corpo(Leitor& l, TipoDeConteudo
     case TipoDeConteudo::proposal: return Proposta::ler(l);
     case TipoDeConteudo::commit: return Commit::ler(l);
   }
-  falhar("tipo de conteúdo inválido");
+  falhar_formato("tipo de conteúdo inválido");
 }
 static TipoDeConteudo ler_tipo_de_conteudo(Leitor& l) {
   auto t = l.u8();
-  exigir(t >= 1 && t <= 3, "tipo de conteúdo inválido");
+  exigir_formato(t >= 1 && t <= 3, "tipo de conteúdo inválido");
   return static_cast<TipoDeConteudo>(t);
 }
 
@@ -422,7 +422,7 @@ ContextoDoGrupo ContextoDoGrupo::ler(Leitor& l) {
 
 static FormatoDeFio ler_formato(Leitor& l) {
   auto f = l.u16();
-  exigir(f >= 1 && f <= 5, "formato de fio desconhecido");
+  exigir_formato(f >= 1 && f <= 5, "formato de fio desconhecido");
   return static_cast<FormatoDeFio>(f);
 }
 
@@ -445,7 +445,7 @@ Bytes ConteudoAutenticado::a_assinar(const ContextoDoGrupo* contexto) const {
   conteudo.escrever(e);
   auto t = conteudo.remetente.tipo;
   if (t == TipoDeRemetente::member || t == TipoDeRemetente::new_member_commit) {
-    exigir(contexto != nullptr, "contexto do grupo ausente");
+    exigir_formato(contexto != nullptr, "contexto do grupo ausente");
     contexto->escrever(e);
   }
   return std::move(e).dados();
@@ -549,7 +549,7 @@ void MensagemMls::escrever(Escritor& e) const {
 MensagemMls MensagemMls::ler(Leitor& l) {
   MensagemMls m;
   m.versao = l.u16();
-  exigir(m.versao == versao_mls10, "versão do protocolo não suportada");
+  exigir_formato(m.versao == versao_mls10, "versão do protocolo não suportada");
   switch (ler_formato(l)) {
     case FormatoDeFio::public_message: m.corpo = MensagemPublica::ler(l); break;
     case FormatoDeFio::private_message: m.corpo = MensagemPrivada::ler(l); break;

@@ -1,0 +1,309 @@
+// Group operations end to end between members of this library, and refusals of bad input.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "cliente.hpp"
+
+namespace mls {
+namespace {
+
+constexpr std::uint64_t agora = 1'800'000'000;
+
+Bytes texto(std::string_view t) { return bytes_de(t); }
+
+template <class T>
+T certo(Resultado<T> r) {
+  if (!r.ok()) throw std::runtime_error("falhou: " + r.erro().texto);
+  return std::move(r).valor();
+}
+
+struct Participante {
+  Armazem armazem;
+  Cliente cliente;
+  Participante(const Provedor& p, std::string_view nome)
+      : cliente(certo(Cliente::novo(p, armazem, texto(nome)))) {}
+};
+
+struct Grupos : ::testing::Test {
+  std::unique_ptr<Provedor> provedor = provedor_padrao();
+  Bytes id = texto("dm-123.0");
+  std::vector<std::unique_ptr<Participante>> membros;
+
+  Participante& novo(std::string_view nome) {
+    membros.push_back(std::make_unique<Participante>(*provedor, nome));
+    return *membros.back();
+  }
+  // `dono` creates the group and adds every other participant through one Welcome.
+  void formar(Participante& dono, const std::vector<Participante*>& outros) {
+    certo(dono.cliente.criar_grupo(id, agora));
+    std::vector<Bytes> pacotes;
+    for (auto* o : outros) pacotes.push_back(certo(o->cliente.novo_pacote(agora)));
+    auto p = certo(dono.cliente.adicionar(id, pacotes, agora));
+    certo(dono.cliente.confirmar(id));
+    for (auto* o : outros) {
+      EXPECT_EQ(certo(o->cliente.entrar(p.boas_vindas)), id);
+    }
+  }
+  // Every listed participant receives the message and reads `esperado`.
+  void todos_leem(const Bytes& m, const std::vector<Participante*>& quem, const Bytes& esperado) {
+    for (auto* q : quem) {
+      auto r = certo(q->cliente.receber(id, m, agora));
+      EXPECT_EQ(r.tipo, TipoDeConteudo::application);
+      EXPECT_EQ(r.dados, esperado);
+    }
+  }
+  std::vector<Bytes> identidades(Participante& p) {
+    std::vector<Bytes> r;
+    for (const auto& m : certo(p.cliente.membros(id))) r.push_back(m.identidade);
+    return r;
+  }
+};
+
+TEST_F(Grupos, CriarAdicionarConversarERemover) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  auto& c = novo("c");
+  formar(a, {&b, &c});
+  for (auto* p : {&a, &b, &c}) {
+    EXPECT_EQ(certo(p->cliente.epoca(id)), 1u);
+    EXPECT_EQ(identidades(*p), (std::vector<Bytes>{texto("a"), texto("b"), texto("c")}));
+  }
+  todos_leem(certo(a.cliente.cifrar(id, texto("olá"))), {&b, &c}, texto("olá"));
+  todos_leem(certo(c.cliente.cifrar(id, texto("oi"))), {&a, &b}, texto("oi"));
+
+  auto saida = certo(b.cliente.remover(id, {texto("c")}, agora));
+  EXPECT_TRUE(saida.boas_vindas.empty());
+  EXPECT_EQ(saida.epoca, 1u);
+  EXPECT_EQ(certo(b.cliente.epoca(id)), 1u);  // pending until confirmed
+  certo(b.cliente.confirmar(id));
+  auto ra = certo(a.cliente.receber(id, saida.commit, agora));
+  EXPECT_EQ(ra.tipo, TipoDeConteudo::commit);
+  EXPECT_TRUE(ra.entraram.empty());
+  EXPECT_TRUE(certo(c.cliente.receber(id, saida.commit, agora)).removido);
+  EXPECT_FALSE(c.cliente.cifrar(id, texto("ainda aqui?")).ok());
+  for (auto* p : {&a, &b}) {
+    EXPECT_EQ(certo(p->cliente.epoca(id)), 2u);
+    EXPECT_EQ(identidades(*p), (std::vector<Bytes>{texto("a"), texto("b")}));
+  }
+  todos_leem(certo(b.cliente.cifrar(id, texto("só nós"))), {&a}, texto("só nós"));
+
+  // Someone new is added by a member who did not create the group; the commit names them.
+  auto& d = novo("d");
+  auto entrada = certo(a.cliente.adicionar(id, {certo(d.cliente.novo_pacote(agora))}, agora));
+  certo(a.cliente.confirmar(id));
+  EXPECT_EQ(certo(b.cliente.receber(id, entrada.commit, agora)).entraram, std::vector<Bytes>{texto("d")});
+  certo(d.cliente.entrar(entrada.boas_vindas));
+  EXPECT_EQ(identidades(d), (std::vector<Bytes>{texto("a"), texto("b"), texto("d")}));
+  todos_leem(certo(d.cliente.cifrar(id, texto("cheguei"))), {&a, &b}, texto("cheguei"));
+}
+
+TEST_F(Grupos, CommitDescartadoDeixaAEpoca) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  formar(a, {&b});
+  auto& c = novo("c");
+  auto p = certo(a.cliente.adicionar(id, {certo(c.cliente.novo_pacote(agora))}, agora));
+  certo(a.cliente.descartar(id));
+  EXPECT_EQ(certo(a.cliente.epoca(id)), 1u);
+  EXPECT_FALSE(a.cliente.confirmar(id).ok());
+  todos_leem(certo(a.cliente.cifrar(id, texto("ainda na 1"))), {&b}, texto("ainda na 1"));
+  EXPECT_EQ(identidades(b), (std::vector<Bytes>{texto("a"), texto("b")}));
+}
+
+TEST_F(Grupos, EntradaPorFora) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  formar(a, {&b});
+  auto& c = novo("c");
+  auto info = certo(b.cliente.info_do_grupo(id));
+  auto r = certo(c.cliente.entrar_por_fora(info, agora));
+  EXPECT_EQ(r.id, id);
+  for (auto* p : {&a, &b}) {
+    auto recebido = certo(p->cliente.receber(id, r.commit, agora));
+    EXPECT_EQ(recebido.entraram, std::vector<Bytes>{texto("c")});
+  }
+  for (auto* p : {&a, &b, &c}) {
+    EXPECT_EQ(certo(p->cliente.epoca(id)), 2u);
+  }
+  todos_leem(certo(c.cliente.cifrar(id, texto("entrei sozinho"))), {&a, &b}, texto("entrei sozinho"));
+  todos_leem(certo(a.cliente.cifrar(id, texto("bem-vindo"))), {&b, &c}, texto("bem-vindo"));
+}
+
+// b keeps messages from older epochs; a moves the group on by commits and then reads them.
+TEST_F(Grupos, TresEpocasPassadas) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  formar(a, {&b});
+  std::vector<Bytes> antigas;
+  for (int i = 0; i < 4; ++i) {
+    antigas.push_back(certo(b.cliente.cifrar(id, texto("época " + std::to_string(i)))));
+    auto& extra = novo("extra" + std::to_string(i));
+    auto p = certo(a.cliente.adicionar(id, {certo(extra.cliente.novo_pacote(agora))}, agora));
+    certo(a.cliente.confirmar(id));
+    certo(b.cliente.receber(id, p.commit, agora));
+  }
+  EXPECT_EQ(certo(a.cliente.epoca(id)), 5u);
+  // Epochs 2, 3 and 4 are within the window; epoch 1 is four back.
+  EXPECT_FALSE(a.cliente.receber(id, antigas[0], agora).ok());
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(certo(a.cliente.receber(id, antigas[i], agora)).dados, texto("época " + std::to_string(i)));
+  }
+}
+
+TEST_F(Grupos, ForaDeOrdemEDistancia) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  formar(a, {&b});
+  std::vector<Bytes> m;
+  for (int i = 0; i < 1002; ++i) m.push_back(certo(b.cliente.cifrar(id, texto(std::to_string(i)))));
+  auto limpo = a.armazem;
+  // Generation 1001 is beyond the forward distance from 0; 1000 is just within.
+  EXPECT_FALSE(a.cliente.receber(id, m[1001], agora).ok());
+  EXPECT_EQ(certo(a.cliente.receber(id, m[1000], agora)).dados, texto("1000"));
+  // Out of order within five generations behind the newest.
+  for (int i = 995; i < 1000; ++i) {
+    EXPECT_EQ(certo(a.cliente.receber(id, m[i], agora)).dados, texto(std::to_string(i)));
+  }
+  EXPECT_FALSE(a.cliente.receber(id, m[994], agora).ok());
+  EXPECT_FALSE(a.cliente.receber(id, m[997], agora).ok());  // replay
+  EXPECT_EQ(certo(a.cliente.receber(id, m[1001], agora)).dados, texto("1001"));
+  (void)limpo;
+}
+
+TEST_F(Grupos, EstadoRecarregadoDoArmazem) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  formar(a, {&b});
+  auto recarregado = certo(Cliente::carregar(*provedor, b.armazem, texto("b"), b.cliente.chave_publica()));
+  todos_leem(certo(a.cliente.cifrar(id, texto("de novo"))), {}, {});
+  EXPECT_EQ(certo(recarregado.receber(id, certo(a.cliente.cifrar(id, texto("x"))), agora)).dados, texto("x"));
+  Armazem vazio;
+  EXPECT_FALSE(Cliente::carregar(*provedor, vazio, texto("b"), b.cliente.chave_publica()).ok());
+}
+
+TEST_F(Grupos, PacotesDeChaveRecusados) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  certo(a.cliente.criar_grupo(id, agora));
+  auto bom = certo(b.cliente.novo_pacote(agora));
+  struct Caso {
+    const char* nome;
+    Bytes pacote;
+    std::uint64_t quando;
+  };
+  auto adulterado = bom;
+  adulterado[adulterado.size() - 1] ^= 1;  // signature
+  auto truncado = Bytes(bom.begin(), bom.end() - 1);
+  auto sobrando = bom;
+  sobrando.push_back(0);
+  std::vector<Caso> casos = {
+      {"expirado", bom, agora + vida_depois + 1},
+      {"ainda não válido", bom, agora - vida_antes - 1},
+      {"assinatura adulterada", adulterado, agora},
+      {"truncado", truncado, agora},
+      {"byte sobrando", sobrando, agora},
+  };
+  for (const auto& c : casos) {
+    auto antes = a.armazem.entradas();
+    EXPECT_FALSE(a.cliente.adicionar(id, {c.pacote}, c.quando).ok()) << c.nome;
+    EXPECT_EQ(a.armazem.entradas(), antes) << c.nome;
+  }
+  EXPECT_EQ(a.cliente.adicionar(id, {truncado}, agora).erro().tipo, TipoDeErro::malformado);
+  EXPECT_EQ(certo(a.cliente.epoca(id)), 0u);
+}
+
+// Every refused message leaves the stored state exactly as it was.
+TEST_F(Grupos, MensagensRecusadasNaoMudamOEstado) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  auto& c = novo("c");
+  formar(a, {&b});
+  certo(c.cliente.criar_grupo(texto("outro"), agora));
+  auto valida = certo(a.cliente.cifrar(id, texto("uma vez")));
+  certo(b.cliente.receber(id, valida, agora));
+  auto nova = certo(a.cliente.cifrar(id, texto("outra")));
+  auto de_outro_grupo = certo(c.cliente.cifrar(texto("outro"), texto("intrusa")));
+  auto info = certo(a.cliente.info_do_grupo(id));
+  auto virar = [](Bytes b, std::size_t pos) {
+    b[pos % b.size()] ^= 0x40;
+    return b;
+  };
+  struct Caso {
+    const char* nome;
+    Bytes mensagem;
+    TipoDeErro tipo;
+  };
+  std::vector<Caso> casos = {
+      {"repetida", valida, TipoDeErro::recusado},
+      {"truncada", Bytes(nova.begin(), nova.begin() + 20), TipoDeErro::malformado},
+      {"byte a mais", [&] { auto x = nova; x.push_back(1); return x; }(), TipoDeErro::malformado},
+      {"cifra adulterada", virar(nova, nova.size() - 3), TipoDeErro::recusado},
+      {"época adulterada", virar(nova, 20), TipoDeErro::recusado},
+      {"formato de fio inválido", [&] { auto x = nova; x[3] = 9; return x; }(), TipoDeErro::malformado},
+      {"de outro grupo", de_outro_grupo, TipoDeErro::recusado},
+      {"informação de grupo", info, TipoDeErro::tipo_inesperado},
+      {"vazia", Bytes{}, TipoDeErro::malformado},
+  };
+  for (const auto& caso : casos) {
+    auto antes = b.armazem.entradas();
+    auto r = b.cliente.receber(id, caso.mensagem, agora);
+    ASSERT_FALSE(r.ok()) << caso.nome;
+    EXPECT_EQ(r.erro().tipo, caso.tipo) << caso.nome << ": " << r.erro().texto;
+    EXPECT_EQ(b.armazem.entradas(), antes) << caso.nome;
+  }
+  EXPECT_EQ(certo(b.cliente.receber(id, nova, agora)).dados, texto("outra"));
+  EXPECT_EQ(b.cliente.receber(texto("nenhum"), nova, agora).erro().tipo, TipoDeErro::grupo_desconhecido);
+}
+
+TEST_F(Grupos, CommitForjadoERecusado) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  auto& c = novo("c");
+  formar(a, {&b, &c});
+  auto p = certo(a.cliente.remover(id, {texto("c")}, agora));
+  for (std::size_t pos : {p.commit.size() - 1, p.commit.size() / 2, std::size_t{30}}) {
+    auto x = p.commit;
+    x[pos] ^= 1;
+    auto antes = b.armazem.entradas();
+    EXPECT_FALSE(b.cliente.receber(id, x, agora).ok()) << pos;
+    EXPECT_EQ(b.armazem.entradas(), antes);
+  }
+  EXPECT_EQ(certo(b.cliente.receber(id, p.commit, agora)).tipo, TipoDeConteudo::commit);
+}
+
+// Bounded random mutation of valid messages: nothing crashes, refusals change nothing.
+TEST_F(Grupos, MutacoesAleatorias) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  auto& c = novo("c");
+  formar(a, {&b});
+  std::vector<Bytes> sementes = {certo(a.cliente.cifrar(id, texto("semente"))),
+                                 certo(a.cliente.info_do_grupo(id)),
+                                 certo(c.cliente.novo_pacote(agora)),
+                                 certo(a.cliente.adicionar(id, {certo(c.cliente.novo_pacote(agora))}, agora)).commit,
+                                 certo(a.cliente.adicionar(id, {certo(c.cliente.novo_pacote(agora))}, agora)).boas_vindas};
+  std::mt19937 aleatorio(1234);
+  for (int i = 0; i < 1500; ++i) {
+    auto m = sementes[aleatorio() % sementes.size()];
+    int alteracoes = 1 + aleatorio() % 4;
+    for (int k = 0; k < alteracoes && !m.empty(); ++k) {
+      switch (aleatorio() % 3) {
+        case 0: m[aleatorio() % m.size()] ^= static_cast<std::uint8_t>(1 + aleatorio() % 255); break;
+        case 1: m.resize(aleatorio() % m.size()); break;
+        default: m.insert(m.begin() + aleatorio() % m.size(), static_cast<std::uint8_t>(aleatorio())); break;
+      }
+    }
+    auto antes = b.armazem.entradas();
+    auto r = b.cliente.receber(id, m, agora);
+    if (!r.ok()) {
+      EXPECT_EQ(b.armazem.entradas(), antes);
+    }
+    (void)b.cliente.entrar(m);
+    (void)proteger([&] { return decodificar<MensagemMls>(m); });
+    (void)proteger([&] { return decodificar<PacoteDeChave>(m); });
+  }
+}
+
+}  // namespace
+}  // namespace mls
