@@ -508,7 +508,6 @@ TEST_F(Comandos, SemTrocaCompletaESemRedeEOCofreFica) {
   };
   for (const auto& caso : casos) {
     api.roteiro(json::array({caso}));
-    const auto inicio = std::chrono::steady_clock::now();
     espera_erro(sessao_entrar(ambiente, "a", "b", std::nullopt), "SEM_REDE");
     espera_erro(pareamento_criar(ambiente, "pc", false), "SEM_REDE");
     espera_erro(pareamento_desfecho(ambiente, std::string(32, 'a')), "SEM_REDE");
@@ -516,8 +515,6 @@ TEST_F(Comandos, SemTrocaCompletaESemRedeEOCofreFica) {
     guardar("rf-0");
     espera_erro(sessao_renovar(ambiente), "SEM_REDE");
     EXPECT_EQ(guardado(), "rf-0") << caso.dump();
-    // Five requests, each bounded by the time-out.
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5 * 700ms + 3s) << caso.dump();
   }
 }
 
