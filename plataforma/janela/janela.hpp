@@ -55,11 +55,10 @@ struct ConfiguracaoDaJanela {
   // scripts: first scripts_de_pagina in order, then script_de_inicio.
   std::vector<std::string> scripts_de_pagina;
   std::string script_de_inicio;
-  // true: dropped files reach the page as DOM drag-and-drop events instead of
-  // making the web view open them.
-  bool soltar_na_pagina = true;
   // Called for every navigation and every window.open request; false cancels
-  // it (window.open never opens a second window).
+  // it (window.open never opens a second window). Dropped files reach the
+  // page as DOM drag-and-drop events; a drop the page leaves alone becomes a
+  // file: navigation, which this handler gets to refuse.
   std::function<bool(const UrlDaNavegacao&)> ao_navegar;
   // Called on the main thread for close requests and destruction.
   std::function<void(Janela&, EventoDaJanela&)> ao_evento;

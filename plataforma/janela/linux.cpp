@@ -163,9 +163,6 @@ Talvez<std::unique_ptr<Janela>> Janela::criar(ConfiguracaoDaJanela configuracao,
   impl->web = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", conteudo, nullptr));
   g_object_unref(conteudo);
   g_object_set_data_full(G_OBJECT(impl->web), CHAVE_DO_ROTULO, g_strdup(c.rotulo.c_str()), g_free);
-  // A drop the page does not take becomes a navigation to the file, which
-  // the navigation handler refuses; the page sees ordinary DOM drag events.
-  (void)c.soltar_na_pagina;
   gtk_container_add(GTK_CONTAINER(impl->janela), GTK_WIDGET(impl->web));
   gtk_widget_show(GTK_WIDGET(impl->web));
 

@@ -66,7 +66,6 @@ plataforma::Resultado preparar_app(plataforma::Aplicacao& app) {
   janela.visivel = !oculto;
   janela.icone = app.configuracao().icone_padrao;
   janela.script_de_inicio = std::string(SCRIPT_DE_LIMPEZA);
-  janela.soltar_na_pagina = true;
   janela.ao_navegar = [&app](const plataforma::UrlDaNavegacao& url) { return navegacao::ao_navegar(app, url); };
   auto criada = app.criar_janela(std::move(janela));
   if (!criada) return criada.falha();

@@ -39,9 +39,12 @@ info=$(xwininfo -id "$id")
 grep -q 'Width: 1200' <<<"$info" || falhar "width: $info"
 grep -q 'Height: 800' <<<"$info" || falhar "height: $info"
 grep -q 'Map State: IsViewable' <<<"$info" || falhar "not viewable: $info"
-# Centred on the 1920x1080 screen.
-grep -q 'Absolute upper-left X:  360$' <<<"$info" || falhar "not centred: $info"
-grep -q 'Absolute upper-left Y:  140$' <<<"$info" || falhar "not centred: $info"
+# Centred on the screen.
+tela=$(xwininfo -root)
+x=$(( ($(sed -n 's/^ *Width: //p' <<<"$tela") - 1200) / 2 ))
+y=$(( ($(sed -n 's/^ *Height: //p' <<<"$tela") - 800) / 2 ))
+grep -q "Absolute upper-left X:  $x\$" <<<"$info" || falhar "not centred at $x: $info"
+grep -q "Absolute upper-left Y:  $y\$" <<<"$info" || falhar "not centred at $y: $info"
 # It cannot be made smaller than 720x520.
 xdotool windowsize "$id" 300 200
 grande_o_bastante() {
