@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -68,6 +69,10 @@ std::string AutoInicio::caminho_da_entrada() const {
 Resultado AutoInicio::ativar() {
   const std::string caminho = caminho_da_entrada();
   if (caminho.empty() || executavel_.empty()) return Falha{"serviço de início automático sem configuração"};
+  // A line break would start a new key of the entry.
+  auto quebra = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
+  if (quebra(executavel_) || std::any_of(argumentos_.begin(), argumentos_.end(), quebra))
+    return Falha{"caminho ou argumento com quebra de linha"};
   std::error_code erro;
   std::filesystem::create_directories(std::filesystem::path(caminho).parent_path(), erro);
   if (erro) return Falha{"não foi possível criar a pasta de início automático: " + erro.message()};

@@ -71,6 +71,12 @@ TEST_F(AutoInicioXdg, CaminhoComCaracteresReservadosFicaCitado) {
   EXPECT_NE(texto.find(R"(Exec="/opt/meu \\"app\\"/\\$x%%/pirela" "--oculto")"), std::string::npos) << texto;
 }
 
+TEST_F(AutoInicioXdg, QuebraDeLinhaNaoViraOutraChave) {
+  pirela::plataforma::AutoInicio servico({"--oculto"}, "br.com.pirela.app", "Pirela", "/opt/x\nExec=/bin/mal");
+  EXPECT_FALSE(servico.ativar());
+  EXPECT_FALSE(fs::exists(config_ / "autostart" / "br.com.pirela.app.desktop"));
+}
+
 TEST_F(AutoInicioXdg, PastaQueNaoPodeSerCriadaFalha) {
   // A file where the autostart folder should be.
   fs::create_directories(config_);
