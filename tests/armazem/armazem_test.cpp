@@ -23,7 +23,9 @@ std::map<std::string, std::string> arquivos_da_pasta() {
     std::ifstream f(e.path(), std::ios::binary);
     std::ostringstream s;
     s << f.rdbuf();
-    arquivos["/" + fs::relative(e.path(), PASTA_DE_EXEMPLO).generic_string()] = s.str();
+    std::string chave(1, '/');
+    chave += fs::relative(e.path(), PASTA_DE_EXEMPLO).generic_string();
+    arquivos[chave] = s.str();
   }
   return arquivos;
 }

@@ -207,7 +207,7 @@ std::string chave_do_caminho(std::string_view caminho) {
     }
     i = fim + 1;
   }
-  if (chave.empty()) chave = "/";
+  if (chave.empty()) chave.push_back('/');
   return chave;
 }
 

@@ -148,7 +148,8 @@ int main(int argc, char** argv) try {
   for (auto it = fs::recursive_directory_iterator(o.entrada); it != fs::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file()) continue;
     Arquivo a;
-    a.chave = "/" + fs::relative(it->path(), o.entrada).generic_string();
+    a.chave.assign(1, '/');
+    a.chave += fs::relative(it->path(), o.entrada).generic_string();
     if (!ler(it->path(), a.conteudo)) return falhar("não leu " + it->path().string());
     arquivos.push_back(std::move(a));
   }
