@@ -305,3 +305,68 @@ describe("service worker", () => {
     await ctx.close();
   });
 });
+
+describe("desktop contract (stand-in IPC object)", () => {
+  // What the shell injects before any page script: the flag and the IPC object.
+  const ipcFalso = `
+    window.__chamadas = [];
+    const respostas = {
+      sessao_renovar: { acesso: "tok", conta: "42", acesso_expira_em: new Date(Date.now() + 3600e3).toISOString(), expira_em: "" },
+      atualizacao_verificar: { versao: "9.9.9", notas: "notas" },
+      jogo_aberto: "jogo.exe",
+    };
+    Object.defineProperty(window, "__PIRELA_DESKTOP__", { value: true });
+    Object.defineProperty(window, "__PIRELA_IPC__", { value: { invocar: async (c, a) => {
+      window.__chamadas.push([c, a]);
+      if (c in respostas) return respostas[c];
+      return null;
+    } } });`;
+
+  async function abrirNoDesktop(rota) {
+    const ctx = await navegador.newContext();
+    const api = [];
+    await ctx.route("https://pirela.com.br/api/v1/**", async (r) => {
+      const url = new URL(r.request().url());
+      api.push([r.request().method(), url.pathname, r.request().postData()]);
+      const corpos = {
+        "/api/v1/users/@me/chat-privacy": { compartilhar_atividade: true },
+        "/api/v1/games": [{ id: "g1", executaveis: ["JOGO.EXE"] }, { id: "g2", executaveis: ["jogo.exe"] }],
+        "/api/v1/users/@me": { conta: "42", username: "ra" },
+      };
+      await r.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify(corpos[url.pathname] ?? null) });
+    });
+    const pagina = await ctx.newPage();
+    await pagina.addInitScript(ipcFalso);
+    await pagina.goto(servidor.origem + rota);
+    return { ctx, pagina, api };
+  }
+
+  it("renews through the native side, reports the game and shows the update notice", async () => {
+    const antes = servidor.pedidos.length;
+    const { ctx, pagina, api } = await abrirNoDesktop("/mensagens");
+    const aviso = pagina.getByRole("region", { name: "Atualização do Pirela" });
+    await aviso.waitFor({ timeout: 15_000 });
+    assert.match(await aviso.textContent(), /Nova versão do Pirela \(9\.9\.9\)/);
+    assert.match(await aviso.textContent(), /O Pirela fecha e abre de novo sozinho, em menos de um minuto\./);
+    assert.doesNotMatch(await aviso.textContent(), /notas/);
+    await pagina.waitForFunction(() => window.__chamadas.some(([c]) => c === "jogo_aberto"), null, { timeout: 15_000 });
+    const chamadas = await pagina.evaluate(() => window.__chamadas);
+    assert.deepEqual(chamadas.find(([c]) => c === "sessao_renovar"), ["sessao_renovar", {}]);
+    assert.deepEqual(chamadas.find(([c]) => c === "jogo_aberto"), ["jogo_aberto", { executaveis: ["JOGO.EXE", "jogo.exe"] }]);
+    for (let i = 0; i < 50 && !api.some(([m, p]) => m === "PUT" && p === "/api/v1/users/@me/activity"); i++) await pagina.waitForTimeout(100);
+    assert.deepEqual(api.find(([m, p]) => m === "PUT" && p === "/api/v1/users/@me/activity"), ["PUT", "/api/v1/users/@me/activity", '{"jogo":"g1"}']);
+    // The cookie-based session calls of a browser are never made on the desktop.
+    assert.deepEqual(servidor.pedidos.slice(antes).filter((p) => p.caminho.startsWith("/api/")), []);
+    await pagina.getByRole("button", { name: "Depois" }).click();
+    await aviso.waitFor({ state: "detached", timeout: 15_000 });
+    assert.equal(await pagina.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length), 0);
+    await ctx.close();
+  });
+
+  it("Atualizar agora calls the install command", async () => {
+    const { ctx, pagina } = await abrirNoDesktop("/canais");
+    await pagina.getByRole("button", { name: "Atualizar agora" }).click();
+    await pagina.waitForFunction(() => window.__chamadas.some(([c]) => c === "atualizacao_instalar"), null, { timeout: 15_000 });
+    await ctx.close();
+  });
+});
