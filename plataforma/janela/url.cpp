@@ -52,9 +52,15 @@ std::optional<UrlDaNavegacao> analisar_url(std::string_view texto) {
   } else if (resto.substr(0, 2) == "//") {
     barras = 2;
   }
-  if (barras == 0 || (e_especial && url.esquema == "file" && barras < 2)) {
+  if (url.esquema == "file" && barras != 2) {
+    // file:/p and file:///p have an empty host.
+    std::string caminho(resto.substr(barras));
+    url.texto = "file:///" + caminho;
+    return url;
+  }
+  if (barras == 0) {
     // No authority: mailto:, data:, about:blank, blob:…
-    if (e_especial && url.esquema != "file") return std::nullopt;
+    if (e_especial) return std::nullopt;
     url.texto = url.esquema + ":" + std::string(resto);
     return url;
   }

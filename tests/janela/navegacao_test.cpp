@@ -75,9 +75,14 @@ TEST(AnaliseDeUrl, HostDeEsquemaEspecialViraAsciiMinusculo) {
 }
 
 TEST(AnaliseDeUrl, SemHostOuInvalida) {
-  auto sem_host = analisar_url("mailto:a@b.c");
-  ASSERT_TRUE(sem_host);
-  EXPECT_FALSE(sem_host->host.has_value());
+  for (const char* sem : {"mailto:a@b.c", "file:///etc/passwd", "about:blank"}) {
+    auto sem_host = analisar_url(sem);
+    ASSERT_TRUE(sem_host) << sem;
+    EXPECT_FALSE(sem_host->host.has_value()) << sem;
+  }
+  auto arquivo = analisar_url("file://servidor/pasta");
+  ASSERT_TRUE(arquivo);
+  EXPECT_EQ(arquivo->host, "servidor");
   for (const char* invalida : {"", "sem-esquema", "1http://x/", "http://", "://x"}) {
     EXPECT_FALSE(analisar_url(invalida).has_value()) << invalida;
   }
