@@ -124,3 +124,27 @@ describe("notifications", () => {
     vi.unstubAllGlobals();
   });
 });
+
+describe("browser download", () => {
+  it("downloads through an object URL revoked after 60 seconds, with no notice", async () => {
+    vi.useFakeTimers();
+    const criar = vi.spyOn(URL, "createObjectURL").mockReturnValue("blob:x/1");
+    const revogar = vi.spyOn(URL, "revokeObjectURL").mockImplementation(() => {});
+    const cliques: string[] = [];
+    const original = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function (this: HTMLAnchorElement) { cliques.push(`${this.download}|${this.href}`); };
+    try {
+      expect(await baixarArquivo("nota.txt", new Uint8Array([65]), "text/plain")).toEqual({ onde: "navegador" });
+      expect(cliques).toEqual(["nota.txt|blob:x/1"]);
+      expect(criar).toHaveBeenCalledOnce();
+      vi.advanceTimersByTime(59_999);
+      expect(revogar).not.toHaveBeenCalled();
+      vi.advanceTimersByTime(1);
+      expect(revogar).toHaveBeenCalledWith("blob:x/1");
+    } finally {
+      HTMLAnchorElement.prototype.click = original;
+      vi.restoreAllMocks();
+      vi.useRealTimers();
+    }
+  });
+});
