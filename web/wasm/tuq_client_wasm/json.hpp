@@ -10,8 +10,12 @@ namespace tuq {
 inline void anexar_json(std::string& saida, std::string_view s) {
   static constexpr char hex[] = "0123456789abcdef";
   saida.push_back('"');
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
+  std::size_t limpo = 0;  // start of the run that needs no escaping
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    saida.append(s.substr(limpo, i - limpo));
+    limpo = i + 1;
     switch (c) {
       case '"': saida += "\\\""; break;
       case '\\': saida += "\\\\"; break;
@@ -25,11 +29,10 @@ inline void anexar_json(std::string& saida, std::string_view s) {
           saida += "\\u00";
           saida.push_back(hex[c >> 4]);
           saida.push_back(hex[c & 0xF]);
-        } else {
-          saida.push_back(ch);
         }
     }
   }
+  saida.append(s.substr(limpo));
   saida.push_back('"');
 }
 

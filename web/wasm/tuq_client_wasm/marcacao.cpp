@@ -73,18 +73,23 @@ std::size_t tamanho_do_caractere(unsigned char b) {
   return 2;
 }
 
-// The character that ends at byte `fim` (exclusive) and the one starting at `inicio`.
+// The character starting at byte i, and the one ending at byte fim
+// (exclusive). The text is valid UTF-8: no allocation, no checks beyond bounds.
+char32_t caractere_em(std::string_view s, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  const std::size_t n = tamanho_do_caractere(b0);
+  if (i + n > s.size()) return 0xFFFD;
+  if (n == 1) return b0;
+  char32_t c = b0 & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return c;
+}
 char32_t caractere_antes(std::string_view s, std::size_t fim) {
   std::size_t i = fim;
   do {
     --i;
   } while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80);
-  const auto p = decodificar(s.substr(i, fim - i));
-  return p.empty() ? 0 : p[0];
-}
-char32_t caractere_em(std::string_view s, std::size_t i) {
-  const auto p = decodificar(s.substr(i, tamanho_do_caractere(static_cast<unsigned char>(s[i]))));
-  return p.empty() ? 0 : p[0];
+  return caractere_em(s, i);
 }
 
 // Next white-space character at or after i (byte offset), or s.size().
@@ -178,8 +183,11 @@ class Analisador {
 
   template <class EmitirTexto>
   bool tentar(std::size_t& i, std::size_t inicio, std::size_t fim, bool& primeiro, EmitirTexto& emitir_texto) {
+    const char c = linha_[i];
+    // Most characters start nothing: skip them without trying each rule.
+    static constexpr std::string_view iniciais = "`*_~|[hHmM<:";
+    if (iniciais.find(c) == std::string_view::npos) return false;
     const std::string_view resto = linha_.substr(i, fim - i);
-    const char c = resto[0];
 
     // Inline code.
     if (c == '`') {
@@ -199,7 +207,7 @@ class Analisador {
     static constexpr std::pair<std::string_view, std::string_view> pares[] = {
         {"**", "negrito"}, {"__", "sublinhado"}, {"~~", "riscado"}, {"||", "spoiler"}, {"*", "italico"}};
     for (const auto& [delimitador, tipo] : pares) {
-      if (!comeca_com(resto, delimitador)) continue;
+      if (c != delimitador[0] || !comeca_com(resto, delimitador)) continue;
       const std::size_t j = resto.find(delimitador, delimitador.size());
       if (j == std::string_view::npos || j == delimitador.size()) continue;
       emitir_texto(i);
