@@ -494,7 +494,10 @@ EntradaExterna entrar_por_fora(const Suite& s, const InfoDoGrupo& info, const Cr
   g.contexto = info.contexto;
   const auto* ext = achar_extensao(info.extensoes, extensao_external_pub);
   exigir(ext != nullptr, "informação do grupo sem chave pública externa");
-  auto externa = decodificar_inteiro<Bytes>(ext->dados, [](Leitor& l) { return l.vetor(); });
+  // ExternalPub is a length-prefixed HPKEPublicKey; some peers write the bare 32-byte key,
+  // which cannot be mistaken for the prefixed form (33 bytes).
+  auto externa = ext->dados.size() == 32 ? ext->dados
+                                         : decodificar_inteiro<Bytes>(ext->dados, [](Leitor& l) { return l.vetor(); });
   auto [saida_kem, inicio] =
       s.encapsular_e_exportar(externa, bytes_de("MLS 1.0 external init secret"), Suite::nh);
   auto interino = hash_interino(s, info.contexto.hash_confirmado, info.etiqueta_de_confirmacao);
