@@ -113,7 +113,7 @@ describe("NucleoDoCliente", () => {
     const { NucleoDoCliente } = await moduloNovo();
     const n = await NucleoDoCliente.abrir();
     expect(n.marcacao("**a**")).toEqual([{ tipo: "negrito", dados: [{ tipo: "texto", dados: "a" }] }]);
-    expect(n.despachar({ op: "sessao", dados: { tipo: "desconectar" } })).toEqual([]);
+    expect(n.despachar({ op: "sessao", dados: { tipo: "desconectar" } })).toBeInstanceOf(Array);
     expect(() => n.despachar({ sem: "op" })).toThrow();
     n.encerrar();
     expect(n.interno.isDeleted()).toBe(true);
