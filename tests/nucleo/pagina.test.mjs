@@ -124,7 +124,7 @@ test("when the library cannot load the page keeps running and says why once", as
   const { ctx, pagina, consola } = await abrir("/");
   await esperar(() => consola.some((m) => m.tipo === "error" && /núcleo do cliente/.test(m.texto)));
   await pagina.waitForLoadState("networkidle");
-  assert.equal(consola.filter((m) => m.tipo === "error" && /núcleo do cliente/.test(m.texto)).length, 1);
+  assert.equal(consola.filter((m) => m.tipo === "error" && m.texto === "o núcleo do cliente não carregou; a conversa fica sem tempo real").length, 1);
   assert.equal(consola.filter((m) => m.tipo === "pageerror").length, 0);
   assert.ok(await pagina.evaluate(() => document.body.childElementCount > 0));
   await ctx.close();

@@ -68,7 +68,8 @@ export function ProvedorDeNucleo({ children }: { children: React.ReactNode }) {
       },
       (erro: unknown) => {
         // The page runs without realtime.
-        console.error(erro instanceof Error ? erro.message : String(erro));
+        console.error("o núcleo do cliente não carregou; a conversa fica sem tempo real");
+        console.debug(erro);
       },
     );
     return () => {
