@@ -227,6 +227,8 @@ bool Ponte::tratar(PedidoDeIpc pedido, Entregar entregar) const {
     carga = std::move(valor);
   }
 
+  // The key stays with the bridge: no command ever sees it.
+  pedido.cabecalhos.erase(std::string(kCabecalhoDaChave));
   Responder responder([responder_com](bool sucesso, std::string json) {
     responder_com(sucesso ? 200 : 400, std::move(json));
   });

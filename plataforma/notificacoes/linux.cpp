@@ -14,6 +14,35 @@ GDBusConnection* barramento() {
 
 }  // namespace
 
+const std::string& Notificacoes::script_da_pagina() {
+  static const std::string script = R"JS((() => {
+  const invocar = (comando, argumentos) => {
+    const ipc = window.__PIRELA_IPC__;
+    return ipc ? ipc.invocar(comando, argumentos) : Promise.reject(new Error("sem ponte"));
+  };
+  class Notification extends EventTarget {
+    constructor(titulo, opcoes = {}) {
+      super();
+      this.title = String(titulo);
+      this.body = opcoes && opcoes.body !== undefined ? String(opcoes.body) : "";
+      this.onclick = this.onshow = this.onerror = this.onclose = null;
+      invocar("plugin:notification|notify", { options: { title: this.title, body: this.body } });
+    }
+    static get permission() { return "granted"; }
+    static requestPermission() { return invocar("plugin:notification|request_permission", {}); }
+    close() {}
+  }
+  Object.defineProperty(window, "Notification", { value: Notification, writable: true, configurable: true });
+})();
+)JS";
+  return script;
+}
+
+InicioDoServico Notificacoes::iniciar(Aplicacao& app) {
+  app.adicionar_script_de_pagina(script_da_pagina());
+  return InicioDoServico::seguir();
+}
+
 Notificacoes::Notificacoes(std::string nome_do_app) : nome_do_app_(std::move(nome_do_app)) {}
 
 void Notificacoes::mostrar(const std::string& titulo, const std::string& corpo) const {

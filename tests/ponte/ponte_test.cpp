@@ -129,6 +129,7 @@ TEST(Ponte, ChamadaAceitaChegaAoDespachanteComCargaECabecalhos) {
   EXPECT_EQ(std::get<Json>(c.recebidas[0].carga)["url"], "/x");
   EXPECT_EQ(std::get<pirela::ipc::Bytes>(c.recebidas[1].carga), (pirela::ipc::Bytes{0, 1, 2}));
   EXPECT_EQ(c.recebidas[1].cabecalhos.at("x-nome"), "a.bin");
+  EXPECT_EQ(c.recebidas[1].cabecalhos.count("x-pirela-chave"), 0u);
 
   c.recebidas[0].responder.sucesso("null");
   c.recebidas[0].responder.falha(R"({"codigo":"X"})");  // a second answer is dropped

@@ -136,6 +136,12 @@ const fechar = async () => {
   if (!janelaQualquer(primeira.pid)) falhar("closing destroyed the window");
 };
 
+// 0. The page's Notification object reports "granted", and its requests are refused.
+if ((await avaliar("Notification.permission")) !== "granted") falhar("Notification.permission is not granted");
+const pedido = await esperarNaPagina(avaliar, "Notification.requestPermission().then(() => 'resolvida', e => e)");
+if (pedido !== "Command plugin:notification|request_permission not allowed by ACL")
+  falhar(`Notification.requestPermission gave ${JSON.stringify(pedido)}`);
+
 // 1. Close hides; a route with a quote, a backslash and a line break reaches the page once.
 await abertos();
 const rota = '/mensagens?de="a\\b"\nfim';
