@@ -88,6 +88,9 @@ TEST(AutomodLimites, EntradasPatologicasTerminam) {
   std::vector<std::string> termos(5000, "ab cd ef gh ij kl mn op qr st");
   const auto j = json::parse(tuq::testar_automod(grande, todas, termos));
   EXPECT_EQ(j["nivel"], "bloqueio");
+  std::string numeros_colados;
+  for (int i = 0; i < 300000; ++i) numeros_colados += "11a";
+  EXPECT_EQ(json::parse(tuq::testar_automod(numeros_colados, todas, {}))["nivel"], "ok");
   const std::string digitos(1 << 20, '7');
   EXPECT_EQ(json::parse(tuq::testar_automod(digitos, todas, {}))["nivel"], "ok");
 }

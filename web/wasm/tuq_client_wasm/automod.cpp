@@ -112,32 +112,38 @@ bool mencoes_demais(const std::vector<std::string_view>& trechos) {
   return usuarios.size() + papeis.size() + (todos ? 1 : 0) > 5;
 }
 
-// Maximal runs of alphanumeric characters.
-std::vector<Pontos> palavras(std::u32string_view t) {
-  std::vector<Pontos> p;
+// Maximal runs of alphanumeric characters, as spans of the text.
+using Palavra = std::u32string_view;
+std::vector<Palavra> palavras(std::u32string_view t) {
+  std::vector<Palavra> p;
   std::size_t i = 0;
   while (i < t.size()) {
     while (i < t.size() && !eh_alfanumerico(t[i])) ++i;
     const std::size_t inicio = i;
     while (i < t.size() && eh_alfanumerico(t[i])) ++i;
-    if (i > inicio) p.emplace_back(t.substr(inicio, i - inicio));
+    if (i > inicio) p.push_back(t.substr(inicio, i - inicio));
   }
   return p;
 }
 
 bool tem_termo(std::string_view texto, const std::vector<std::string>& lista) {
   if (lista.empty()) return false;
-  std::vector<std::vector<Pontos>> termos;
+  std::vector<Pontos> limpos;
   for (std::size_t k = 0; k < lista.size() && k < 100; ++k) {
-    const Pontos t = minusculas(aparar(decodificar(lista[k])));
+    Pontos t = minusculas(aparar(decodificar(lista[k])));
     if (t.size() < 2 || t.size() > 40) return false;  // the whole list is discarded
+    limpos.push_back(std::move(t));
+  }
+  std::vector<std::vector<Palavra>> termos;
+  for (const auto& t : limpos) {
     auto p = palavras(t);
     // A term without a single word would match any text: it matches nothing.
     if (p.empty()) continue;
     if (std::find(termos.begin(), termos.end(), p) == termos.end()) termos.push_back(std::move(p));
   }
   if (termos.empty()) return false;
-  const auto texto_p = palavras(minusculas(decodificar(texto)));
+  const Pontos minusculo = minusculas(decodificar(texto));
+  const auto texto_p = palavras(minusculo);
   for (const auto& termo : termos) {
     if (termo.size() > texto_p.size()) continue;
     for (std::size_t i = 0; i + termo.size() <= texto_p.size(); ++i) {
@@ -329,8 +335,9 @@ std::vector<std::pair<std::size_t, std::size_t>> achados(std::string_view s) {
     } else {
       std::size_t i = p;
       while (i < fim) {
-        std::size_t j = s.find(' ', i);
-        if (j == std::string_view::npos || j > fim) j = fim;
+        // Only inside the candidate: a text without spaces must not be rescanned per candidate.
+        std::size_t j = s.substr(0, fim).find(' ', i);
+        if (j == std::string_view::npos) j = fim;
         std::string_view peca = s.substr(i, j - i);
         const auto apara = [](char ch) { return ch == '.' || ch == '-' || ch == '(' || ch == ')'; };
         std::size_t a = 0, b = peca.size();

@@ -200,6 +200,7 @@ std::optional<std::string> sobre_mim(std::u32string_view valor) {
 std::optional<std::string> status_emoji(std::u32string_view valor) {
   const auto t = aparar(valor);
   if (t.empty()) return std::nullopt;
+  if (t.size() > 16) return "o status aceita um emoji só";
   const auto f = fronteiras_de_grafemas(t);
   if (f.size() == 2 && emoji_nao_ascii(t[0]) && t.size() <= 16) return std::nullopt;
   return "o status aceita um emoji só";
