@@ -1,0 +1,143 @@
+// The web interface inside the built program's real window, driven through
+// the web inspector: the embedded export under the private scheme and its
+// content security policy, hydration, native route events, link mapping and
+// the stored theme. Run inside scripts/com-servicos:
+//   node --experimental-websocket programa.mjs <pirela>
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { chmodSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const [programa] = process.argv.slice(2);
+const raiz = mkdtempSync(join(tmpdir(), "web-programa-"));
+const ambiente = {
+  ...process.env,
+  HOME: join(raiz, "casa"),
+  XDG_RUNTIME_DIR: join(raiz, "run"),
+  XDG_CONFIG_HOME: join(raiz, "casa", ".config"),
+  XDG_DATA_HOME: join(raiz, "casa", ".local", "share"),
+  ASAN_OPTIONS: `${process.env.ASAN_OPTIONS ?? ""}:detect_leaks=0`,
+};
+mkdirSync(ambiente.HOME, { recursive: true });
+mkdirSync(ambiente.XDG_RUNTIME_DIR, { recursive: true });
+chmodSync(ambiente.XDG_RUNTIME_DIR, 0o700);
+
+let processo;
+function terminar(codigo, texto) {
+  if (texto) console.error(texto);
+  try { processo?.kill("SIGKILL"); } catch {}
+  rmSync(raiz, { recursive: true, force: true });
+  process.exit(codigo);
+}
+setTimeout(() => terminar(1, "FALHOU: time-out"), 200_000).unref();
+
+const dormir = (ms) => new Promise((ok) => setTimeout(ok, ms));
+async function esperar(condicao, oque, limite = 30_000) {
+  const fim = Date.now() + limite;
+  for (;;) {
+    const v = await condicao();
+    if (v) return v;
+    if (Date.now() > fim) throw new Error(`waited for ${oque}`);
+    await dormir(100);
+  }
+}
+
+const portaLivre = () => new Promise((ok) => {
+  const s = createServer().listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => ok(p)); });
+});
+
+async function conectar(porta) {
+  const lista = await esperar(async () => {
+    try { const t = await (await fetch(`http://127.0.0.1:${porta}/`)).text(); return t.includes("/socket/") && t; }
+    catch { return false; }
+  }, "the inspector's target list");
+  const ws = new WebSocket(`ws://127.0.0.1:${porta}${lista.match(/(\/socket\/[^']+\/WebPage)/)[1]}`);
+  let alvo;
+  let seq = 0;
+  const pendentes = new Map();
+  ws.onmessage = (m) => {
+    const msg = JSON.parse(m.data);
+    if (msg.method === "Target.targetCreated") alvo = msg.params.targetInfo.targetId;
+    if (msg.method === "Target.dispatchMessageFromTarget") {
+      const dentro = JSON.parse(msg.params.message);
+      pendentes.get(dentro.id)?.(dentro);
+      pendentes.delete(dentro.id);
+    }
+  };
+  await new Promise((ok, erro) => { ws.onopen = ok; ws.onerror = erro; });
+  await esperar(() => alvo, "the page target");
+  // Values come back as JSON text: the inspector hands plain values only.
+  return async (expressao) => {
+    const id = ++seq;
+    const resposta = new Promise((ok) => pendentes.set(id, ok));
+    ws.send(JSON.stringify({ id, method: "Target.sendMessageToTarget", params: { targetId: alvo,
+      message: JSON.stringify({ id, method: "Runtime.evaluate", params: { expression: `JSON.stringify(${expressao})`, returnByValue: true } }) } }));
+    const r = await resposta;
+    if (r.error || r.result?.wasThrown) throw new Error(`evaluate ${expressao}: ${JSON.stringify(r)}`);
+    return JSON.parse(r.result.result.value ?? "null");
+  };
+}
+
+const ESTADO = `({
+  titulo: document.title,
+  tema: document.documentElement.getAttribute("data-theme"),
+  lang: document.documentElement.lang,
+  fundo: getComputedStyle(document.body).backgroundColor,
+  h1: document.querySelector("main h1")?.textContent ?? null,
+  caminho: location.pathname + location.search,
+  hidratada: Object.keys(document.body).some((k) => k.startsWith("__react")),
+  desktop: window.__PIRELA_DESKTOP__ === true,
+  marca: window.__marca ?? null,
+  violacoes: window.__violacoes ?? null,
+})`;
+
+try {
+  const porta = await portaLivre();
+  processo = spawn(programa, [], { env: { ...ambiente, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${porta}` },
+    stdio: ["ignore", "ignore", "inherit"] });
+  const avaliar = await conectar(porta);
+  const estado = () => avaliar(ESTADO);
+
+  // The start page, served from the executable and hydrated under its policy.
+  let e = await esperar(async () => { const v = await estado(); return v.hidratada && v; }, "the start page to hydrate");
+  assert.equal(e.titulo, "Pirela");
+  assert.equal(e.tema, "dark");
+  assert.equal(e.lang, "pt-BR");
+  assert.equal(e.fundo, "rgb(21, 29, 24)");
+  assert.equal(e.desktop, true);
+
+  await avaliar(`(window.__marca = 1, window.__violacoes = [],
+    document.addEventListener("securitypolicyviolation", (v) => __violacoes.push(v.violatedDirective + " " + v.blockedURI)), 0)`);
+
+  // Native route events: only in-app routes are followed, inside the same document.
+  for (const d of ['"//evil.example/x"', '"https://evil.example/"', "7"]) {
+    await avaliar(`(window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: ${d} })), 0)`);
+  }
+  await dormir(500);
+  assert.equal((await estado()).caminho.replace(/\/index\.html$/, "/"), "/");
+  await avaliar(`(window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: "/configuracoes?secao=voz" })), 0)`);
+  e = await esperar(async () => { const v = await estado(); return v.h1 === "Configurações" && v; }, "the settings route");
+  assert.equal(e.caminho, "/configuracoes?secao=voz");
+  assert.equal(e.marca, 1, "an in-app route does not reload the document");
+
+  // A product link of the web origin opens the showcase page inside the app.
+  await avaliar(`(() => { const a = document.createElement("a"); a.href = "/p/9"; a.textContent = "p"; document.body.prepend(a); a.click(); return 0; })()`);
+  e = await esperar(async () => { const v = await estado(); return v.h1 === "Produto" && v; }, "the product route");
+  assert.equal(e.caminho, "/vitrine/produto?id=9");
+  assert.equal(e.marca, 1);
+  assert.deepEqual(e.violacoes, []);
+
+  // The stored theme applies on the next load; garbage keeps the dark theme.
+  for (const [guardado, tema, fundo] of [["claro", "light", "rgb(255, 255, 255)"], ["roxo", "dark", "rgb(21, 29, 24)"]]) {
+    await avaliar(`(localStorage.setItem("pirela.tema", ${JSON.stringify(guardado)}), location.href = "/privacidade", 0)`);
+    e = await esperar(async () => { const v = await estado(); return v.hidratada && v.caminho === "/privacidade" && v.marca === null && v; }, "the reload");
+    assert.equal(e.tema, tema, guardado);
+    assert.equal(e.fundo, fundo, guardado);
+    assert.equal(e.titulo, "Privacidade · Pirela");
+  }
+  terminar(0);
+} catch (erro) {
+  terminar(1, `FALHOU: ${erro?.stack ?? erro}`);
+}
