@@ -106,11 +106,10 @@ for (const { id } of [...catalogo.classicos, ...catalogo.temas]) {
   gravar(path.join(PUBLICO, "avatares", "sem-fundo", `${id}.svg`), avatar(id, false));
 }
 
-// Service emoji at 64 and 128 px; the file name is the shortcode without its prefix.
-const emojis = JSON.parse(fs.readFileSync(path.join(ARTE, "emojis.json"), "utf8"));
-for (const shortcode of emojis) {
-  const arquivo = shortcode.replace(/^qz_/, "").replace(/_/g, "-");
+// Service emoji at 64 and 128 px, named by the catalogue's `arquivo`.
+const catalogoDeEmojis = JSON.parse(fs.readFileSync(path.join(ARTE, "emojis.json"), "utf8"));
+for (const { shortcode, png64, png128 } of catalogoDeEmojis.emojis) {
   const svg = emoji(shortcode);
-  gravar(path.join(PUBLICO, "emojis", "png-128", `${arquivo}.png`), png(svg, 128));
-  gravar(path.join(PUBLICO, "emojis", "png-64", `${arquivo}.png`), png(svg, 64));
+  gravar(path.join(PUBLICO, png128), png(svg, 128));
+  gravar(path.join(PUBLICO, png64), png(svg, 64));
 }
