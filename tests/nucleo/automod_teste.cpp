@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"id_de_64_bits_nao_conta", "<@1><@2><@3><@4><@5><@9223372036854775808>", todas, {}, "ok", ok, nullptr},
         Caso{"regra_desligada", "<@1><@2><@3><@4><@5><@&9>", {"links"}, {}, "ok", ok, nullptr},
         Caso{"termo_de_duas_palavras", "Você é BOBO... DEMAIS!", todas, {"bobo demais"}, "bloqueio", termo, nullptr},
+        Caso{"termo_com_prefixo_repetido", "x a a a b", todas, {"a a b"}, "bloqueio", termo, nullptr},
         Caso{"termo_junto_nao", "bobodemais", todas, {"bobo demais"}, "ok", ok, nullptr},
         Caso{"acento_importa", "voce", todas, {"você"}, "ok", ok, nullptr},
         Caso{"termo_curto_anula_lista", "feio", todas, {"feio", "x"}, "ok", ok, nullptr},
@@ -88,6 +89,18 @@ TEST(AutomodLimites, EntradasPatologicasTerminam) {
   std::vector<std::string> termos(5000, "ab cd ef gh ij kl mn op qr st");
   const auto j = json::parse(tuq::testar_automod(grande, todas, termos));
   EXPECT_EQ(j["nivel"], "bloqueio");
+  // Terms that almost match at every word of the text.
+  std::string as;
+  for (int i = 0; i < 200000; ++i) as += "a ";
+  std::vector<std::string> quase;
+  for (char fim = 'b'; fim <= 'z'; ++fim) {
+    std::string t;
+    for (int i = 0; i < 19; ++i) t += "a ";
+    quase.push_back(t + fim);
+  }
+  EXPECT_EQ(json::parse(tuq::testar_automod(as, {"termos"}, quase))["nivel"], "ok");
+  quase.push_back("a a a a a a a a a a a a a a a a a a a a");
+  EXPECT_EQ(json::parse(tuq::testar_automod(as, {"termos"}, quase))["nivel"], "bloqueio");
   std::string numeros_colados;
   for (int i = 0; i < 300000; ++i) numeros_colados += "11a";
   EXPECT_EQ(json::parse(tuq::testar_automod(numeros_colados, todas, {}))["nivel"], "ok");

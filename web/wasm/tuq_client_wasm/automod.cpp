@@ -144,11 +144,21 @@ bool tem_termo(std::string_view texto, const std::vector<std::string>& lista) {
   if (termos.empty()) return false;
   const Pontos minusculo = minusculas(decodificar(texto));
   const auto texto_p = palavras(minusculo);
+  // Knuth-Morris-Pratt over words: terms made to almost match at every
+  // position ("a a a … b" against "a a a …") stay linear in the text.
+  std::vector<std::size_t> falha;
   for (const auto& termo : termos) {
     if (termo.size() > texto_p.size()) continue;
-    for (std::size_t i = 0; i + termo.size() <= texto_p.size(); ++i) {
-      if (texto_p[i] != termo[0]) continue;
-      if (std::equal(termo.begin(), termo.end(), texto_p.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+    falha.assign(termo.size(), 0);
+    for (std::size_t i = 1, k = 0; i < termo.size(); ++i) {
+      while (k > 0 && termo[i] != termo[k]) k = falha[k - 1];
+      if (termo[i] == termo[k]) ++k;
+      falha[i] = k;
+    }
+    for (std::size_t i = 0, k = 0; i < texto_p.size(); ++i) {
+      while (k > 0 && texto_p[i] != termo[k]) k = falha[k - 1];
+      if (texto_p[i] == termo[k]) ++k;
+      if (k == termo.size()) return true;
     }
   }
   return false;

@@ -236,7 +236,7 @@ class Analisador {
         const std::size_t m = fecha_parentese_.proxima(k + 2, fim);
         if (rotulo.find('[') == std::string_view::npos && m != std::string_view::npos) {
           const std::string_view endereco = aparar_bytes(linha_.substr(k + 2, m - k - 2));
-          if (!tem_espaco(endereco) && comeca_com_esquema(endereco)) {
+          if (comeca_com_esquema(endereco) && !tem_espaco(endereco)) {
             emitir_texto(i);
             link(primeiro, rotulo, endereco);
             i = m + 1;
