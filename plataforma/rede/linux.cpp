@@ -110,6 +110,7 @@ bool valor_de_cabecalho_valido(const std::string& valor) {
 
 struct Cliente::Estado {
   std::unique_ptr<CURL, LiberaCurl> curl;
+  bool usado = false;
 };
 
 Cliente::Cliente(std::unique_ptr<Estado> e) : estado_(std::move(e)) {}
@@ -142,7 +143,9 @@ std::optional<Cliente> Cliente::criar(const Configuracao& config) {
 }
 
 Troca Cliente::enviar(const Requisicao& req) {
-  if (!estado_ || !estado_->curl) return FalhaDeRede::sem_resposta;
+  // A second request would reuse the first one's connection.
+  if (!estado_ || !estado_->curl || estado_->usado) return FalhaDeRede::sem_resposta;
+  estado_->usado = true;
   for (const auto& [nome, valor] : req.cabecalhos) {
     if (!valor_de_cabecalho_valido(nome) || !valor_de_cabecalho_valido(valor)) {
       return FalhaDeRede::cabecalho_invalido;

@@ -51,7 +51,8 @@ class Cliente {
   Cliente& operator=(Cliente&&) noexcept;
   ~Cliente();
 
-  // One request, sent once; a client serves one request.
+  // One request, sent once. A client serves one request: any further call
+  // fails without sending.
   Troca enviar(const Requisicao&);
 
  private:

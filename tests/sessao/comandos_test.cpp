@@ -2,6 +2,7 @@
 // and the real keyring (run inside scripts/com-servicos).
 #include "api_de_teste.hpp"
 #include "cofre/cofre.hpp"
+#include "sessao/api.hpp"
 #include "sessao/cofre_de_sessao.hpp"
 #include "sessao/sessao.hpp"
 
@@ -173,6 +174,26 @@ TEST_F(Comandos, RecusaComOutroStatusMantemOToken) {
   api.roteiro(json::array({regra("POST", "/auth/login", 403, {{"code", "BLOQUEADA"}})}));
   espera_erro(sessao_entrar(ambiente, "a", "b", std::nullopt), "BLOQUEADA");
   EXPECT_EQ(guardado(), "antigo");
+}
+
+TEST_F(Comandos, PostarJsonDevolveStatusECorpoComoVieram) {
+  const struct {
+    int status;
+    std::string base64;
+    std::string bytes;
+  } casos[] = {{401, "eyJjb2RlIjoiWCJ9", R"({"code":"X"})"},
+               {204, "", ""},
+               {500, "AP8Aw6c=", std::string("\0\xFF\0\xC3\xA7", 5)},
+               {299, "IA==", " "}};
+  for (const auto& caso : casos) {
+    api.roteiro(json::array({{{"status", caso.status}, {"corpo_base64", caso.base64}}}));
+    auto r = postar_json(ambiente, "/auth/x", json{{"b", 1}, {"a", {{"d", 2}, {"c", 3}}}});
+    ASSERT_TRUE(r.ok()) << caso.status;
+    EXPECT_EQ(r.valor().status, caso.status);
+    EXPECT_EQ(r.valor().corpo, caso.bytes);
+  }
+  // Members sorted at every level, whatever order they were added in.
+  EXPECT_EQ(requisicoes()[0]["corpo"], R"({"a":{"c":3,"d":2},"b":1})");
 }
 
 // ---- reading a session answer ----------------------------------------------
