@@ -225,12 +225,33 @@ describe("documents", () => {
     await ctx.close();
   });
 
-  it("the not-found page shows the router's own words", async () => {
-    const { ctx, pagina } = await abrir("/404");
-    assert.equal(await pagina.title(), "404: This page could not be found.");
-    assert.equal(await pagina.locator("h1").first().textContent(), "404");
-    await ctx.close();
-  });
+  for (const [rota, esquema, fundo] of [
+    ["/404", "light", "rgb(255, 255, 255)"],
+    ["/_not-found", "dark", "rgb(0, 0, 0)"],
+    ["/design-system", "light", "rgb(255, 255, 255)"],
+  ]) {
+    it(`${rota} shows the router's not-found screen (${esquema} system)`, async () => {
+      const { ctx, pagina } = await abrir(rota, { colorScheme: esquema });
+      assert.equal(await pagina.title(), "404: This page could not be found.");
+      assert.equal(await pagina.locator("h1").first().textContent(), "404");
+      assert.equal(await pagina.locator("h2").first().textContent(), "This page could not be found.");
+      assert.equal(await pagina.evaluate(() => getComputedStyle(document.body).backgroundColor), fundo);
+      await ctx.close();
+    });
+  }
+
+  for (const [rota, destino] of [
+    ["/seguranca?secao=voz", "/configuracoes?secao=voz"],
+    ["/seguranca?secao=inventada", "/configuracoes?secao=idade"],
+    ["/seguranca", "/configuracoes?secao=idade"],
+    ["/me", "/configuracoes?secao=perfil"],
+  ]) {
+    it(`${rota} sends the user on to ${destino}`, async () => {
+      const { ctx, pagina } = await abrir(rota);
+      await pagina.waitForURL(servidor.origem + destino, { timeout: 15_000 });
+      await ctx.close();
+    });
+  }
 });
 
 describe("service worker", () => {

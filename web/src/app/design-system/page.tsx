@@ -1,5 +1,6 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { notFound } from "next/navigation";
 
+// This route shows the router's standard not-found screen.
 export default function PaginaDesignSystem() {
-  return <PaginaProvisoria nome="Catálogo de componentes" />;
+  notFound();
 }

@@ -1,5 +1,6 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+"use client";
+import { destinoDoMe, Redirecionar } from "@/fundacao/paginas/Redirecionar";
 
 export default function PaginaMe() {
-  return <PaginaProvisoria nome="Minha conta" />;
+  return <Redirecionar destino={destinoDoMe} />;
 }

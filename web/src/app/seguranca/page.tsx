@@ -1,5 +1,6 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+"use client";
+import { destinoDaSeguranca, Redirecionar } from "@/fundacao/paginas/Redirecionar";
 
 export default function PaginaSeguranca() {
-  return <PaginaProvisoria nome="Segurança da conta" />;
+  return <Redirecionar destino={destinoDaSeguranca} />;
 }
