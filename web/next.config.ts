@@ -8,7 +8,6 @@ const impressaoDoApp =
 
 const config: NextConfig = {
   output: "export",
-  distDir: process.env.PIRELA_DIST_DIR ?? ".next",
   // A fixed id keeps two clean builds byte-identical, so the per-page
   // script hashes of the embedded store stay stable.
   generateBuildId: async () => "izqCCWsq0K0zmd9vFqFkx",
