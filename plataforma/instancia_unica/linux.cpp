@@ -180,7 +180,10 @@ GuardaDeInstancia GuardaDeInstancia::reivindicar(std::string_view identificador,
                                                  AoChegarOutraInstancia ao_chegar) {
   auto impl = std::make_unique<Impl>();
   impl->ao_chegar = std::move(ao_chegar);
-  std::string base = std::string(g_get_user_runtime_dir()) + "/" + std::string(identificador);
+  // Without XDG_RUNTIME_DIR GLib names the user's cache folder, which may not exist yet.
+  const char* pasta_de_execucao = g_get_user_runtime_dir();
+  g_mkdir_with_parents(pasta_de_execucao, 0700);
+  std::string base = std::string(pasta_de_execucao) + "/" + std::string(identificador);
   std::string caminho_da_trava = base + ".trava";
   impl->caminho_do_socket = base + ".sock";
 

@@ -2,7 +2,7 @@
 // menu on the session bus, its page through the web inspector.
 //   node --experimental-websocket programa.mjs <pirela> <fechar_janela>
 import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, rmSync, mkdirSync, chmodSync } from "node:fs";
+import { mkdtempSync, rmSync, mkdirSync, chmodSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -12,7 +12,8 @@ const raiz = mkdtempSync(join(tmpdir(), "ponte-programa-"));
 const ambiente = { ...process.env, HOME: join(raiz, "casa"), XDG_RUNTIME_DIR: join(raiz, "run"),
   XDG_CONFIG_HOME: join(raiz, "casa", ".config"), XDG_DATA_HOME: join(raiz, "casa", ".local", "share"),
   ASAN_OPTIONS: `${process.env.ASAN_OPTIONS ?? ""}:detect_leaks=0` };
-mkdirSync(ambiente.HOME, { recursive: true });
+mkdirSync(ambiente.XDG_CONFIG_HOME, { recursive: true });
+writeFileSync(join(ambiente.XDG_CONFIG_HOME, "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="$HOME/Baixados"\n');
 mkdirSync(ambiente.XDG_RUNTIME_DIR, { recursive: true });
 chmodSync(ambiente.XDG_RUNTIME_DIR, 0o700);
 
@@ -141,6 +142,18 @@ if ((await avaliar("Notification.permission")) !== "granted") falhar("Notificati
 const pedido = await esperarNaPagina(avaliar, "Notification.requestPermission().then(() => 'resolvida', e => e)");
 if (pedido !== "Command plugin:notification|request_permission not allowed by ACL")
   falhar(`Notification.requestPermission gave ${JSON.stringify(pedido)}`);
+
+// Start-with-the-system and saving through the application's own services.
+// The first run turned starting with the system on.
+if ((await esperarNaPagina(avaliar, "window.__PIRELA_IPC__.invocar('abrir_com_o_sistema')")) !== true)
+  falhar("abrir_com_o_sistema is not true after the first run");
+if ((await esperarNaPagina(avaliar, "window.__PIRELA_IPC__.invocar('definir_abrir_com_o_sistema', {ligar: false})")) !== true)
+  falhar("definir_abrir_com_o_sistema(false) failed");
+if ((await esperarNaPagina(avaliar, "window.__PIRELA_IPC__.invocar('abrir_com_o_sistema')")) !== false)
+  falhar("abrir_com_o_sistema is not false after turning it off");
+const salvo = await esperarNaPagina(avaliar, `window.__PIRELA_IPC__.invocar('salvar_arquivo',
+  new TextEncoder().encode('oi'), {headers: {'x-nome': encodeURIComponent('nota: 1.txt')}})`);
+if (salvo !== join(ambiente.HOME, "Baixados", "nota_ 1.txt")) falhar(`salvar_arquivo answered ${salvo}`);
 
 // 1. Close hides; a route with a quote, a backslash and a line break reaches the page once.
 await abertos();
