@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "gateway/gateway.hpp"
+
 namespace tuq {
 
 struct ErroDeEntrada {
@@ -28,6 +30,7 @@ class Cliente {
  private:
   std::uint64_t gerador_;
   std::uint64_t prefixo_;
+  gateway::Maquina gateway_;
 };
 
 }  // namespace tuq

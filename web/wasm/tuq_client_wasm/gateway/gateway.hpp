@@ -78,6 +78,8 @@ class Maquina {
 
   Envio* achar(std::string_view nonce);
   void mudou(const Envio& e, Json& saidas) const;
+  void liberar(Snowflake canal);
+  void soltar_recuo(Snowflake canal);
   void tentar_de_novo(Envio& e, std::optional<std::uint64_t> espera_ms, Json& saidas);
   void bombear(Json& saidas);
 
