@@ -5,6 +5,9 @@ import type { NextConfig } from "next";
 const impressaoDoApp =
   process.env.PIRELA_IMPRESSAO_DO_APP ??
   "3A:1F:9C:47:D2:6B:08:E5:71:AC:34:9E:F0:52:B8:6D:17:C3:4A:E9:05:8B:D6:72:1E:A4:3C:F8:90:5D:27:B1";
+if (!/^([0-9A-F]{2}:){31}[0-9A-F]{2}$/.test(impressaoDoApp)) {
+  throw new Error("PIRELA_IMPRESSAO_DO_APP: 32 bytes as colon-separated upper-case hex pairs");
+}
 
 const config: NextConfig = {
   output: "export",
