@@ -10,13 +10,15 @@ namespace pirela::cofre {
 
 namespace {
 
+// Items are found by the two plain attributes alone, so an entry is the same
+// whichever tool wrote it (secret-tool lookup service ID username refresh).
 const SecretSchema* esquema() {
   static const SecretSchema s = [] {
     SecretSchema e{};
     e.name = "br.com.pirela.Cofre";
-    e.flags = SECRET_SCHEMA_NONE;
-    e.attributes[0] = {"servico", SECRET_SCHEMA_ATTRIBUTE_STRING};
-    e.attributes[1] = {"usuario", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    e.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
+    e.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    e.attributes[1] = {"username", SECRET_SCHEMA_ATTRIBUTE_STRING};
     e.attributes[2] = {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING};
     return e;
   }();
@@ -89,7 +91,7 @@ bool guardar(const Entrada& e, std::string_view segredo) {
   GError* erro = nullptr;
   const gboolean ok =
       secret_password_store_binary_sync(esquema(), SECRET_COLLECTION_DEFAULT, rotulo.c_str(), valor.get(), nullptr,
-                                        &erro, "servico", e.servico.c_str(), "usuario", e.usuario.c_str(), nullptr);
+                                        &erro, "service", e.servico.c_str(), "username", e.usuario.c_str(), nullptr);
   std::unique_ptr<GError, LiberaErro> dono(erro);
   return ok && !erro;
 }
@@ -97,7 +99,7 @@ bool guardar(const Entrada& e, std::string_view segredo) {
 std::optional<std::string> ler(const Entrada& e) {
   GError* erro = nullptr;
   std::unique_ptr<SecretValue, LiberaValor> valor(secret_password_lookup_binary_sync(
-      esquema(), nullptr, &erro, "servico", e.servico.c_str(), "usuario", e.usuario.c_str(), nullptr));
+      esquema(), nullptr, &erro, "service", e.servico.c_str(), "username", e.usuario.c_str(), nullptr));
   std::unique_ptr<GError, LiberaErro> dono(erro);
   if (erro || !valor) return std::nullopt;
   gsize tamanho = 0;
@@ -109,8 +111,8 @@ std::optional<std::string> ler(const Entrada& e) {
 
 bool apagar(const Entrada& e) {
   GError* erro = nullptr;
-  const gboolean apagou = secret_password_clear_sync(esquema(), nullptr, &erro, "servico", e.servico.c_str(),
-                                                     "usuario", e.usuario.c_str(), nullptr);
+  const gboolean apagou = secret_password_clear_sync(esquema(), nullptr, &erro, "service", e.servico.c_str(),
+                                                     "username", e.usuario.c_str(), nullptr);
   std::unique_ptr<GError, LiberaErro> dono(erro);
   return apagou && !erro;
 }

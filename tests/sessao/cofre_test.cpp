@@ -2,9 +2,9 @@
 #include "cofre/cofre.hpp"
 
 #include <gtest/gtest.h>
-#include <libsecret/secret.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -86,18 +86,31 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoDeSegredo{"nao_utf8", "a\xFF", false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// The stored form, as any Secret Service tool sees it: attributes service and
+// username, the secret's bytes as given.
+std::string secret_tool(const std::string& argumentos, const std::string& entrada = "") {
+  const std::string comando = (entrada.empty() ? "" : "printf '" + entrada + "' | ") + "secret-tool " + argumentos;
+  std::string saida;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[256];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
+    pclose(p);
+  }
+  return saida;
+}
+
+TEST_F(Cofre, FormaGuardadaVistaDeFora) {
+  ASSERT_TRUE(guardar(entrada, "tok\xC3\xA7"));
+  EXPECT_EQ(secret_tool("lookup service " + entrada.servico + " username refresh"), "tok\xC3\xA7");
+  secret_tool("store --label=fora service " + entrada.servico + " username refresh", "de-fora");
+  EXPECT_EQ(ler(entrada), "de-fora");
+}
+
 TEST_F(Cofre, SegredoQueNaoETextoLeComoNada) {
   // Another writer may have left bytes that are not UTF-8 under our names.
-  static const SecretSchema esquema = {"br.com.pirela.Cofre",
-                                       SECRET_SCHEMA_NONE,
-                                       {{"servico", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                        {"usuario", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                        {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                       0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-  SecretValue* valor = secret_value_new("\xC3\x28\xFF", 3, "application/octet-stream");
-  ASSERT_TRUE(secret_password_store_binary_sync(&esquema, SECRET_COLLECTION_DEFAULT, "teste", valor, nullptr, nullptr,
-                                                "servico", entrada.servico.c_str(), "usuario", "refresh", nullptr));
-  secret_value_unref(valor);
+  secret_tool("store --label=fora service " + entrada.servico + " username refresh", "\\303\\050\\377");
+  ASSERT_FALSE(secret_tool("lookup service " + entrada.servico + " username refresh").empty());
   EXPECT_FALSE(ler(entrada));
 }
 
