@@ -9,3 +9,4 @@ export { Avatar, type PropsDoAvatar } from "./Avatar";
 export { CAMINHOS_DOS_ICONES, type NomeDoIcone } from "./icones";
 export { Logo, RostoDoPirela } from "./Marca";
 export { IconeDoCelular, IconesDoCelular, CAMINHOS_DO_CELULAR, type NomeDoIconeDoCelular } from "./IconesDoCelular";
+export { Botao, type PropsDoBotao } from "./Botao";

@@ -1,6 +1,7 @@
 "use client";
 import { useQuery } from "@tanstack/react-query";
 import { useState, useSyncExternalStore } from "react";
+import { Botao } from "../kit/Botao";
 import { apiNativa, noDesktop } from "../ponte/ponte";
 import { useEmChamada } from "./chamadas";
 
@@ -49,29 +50,20 @@ export function AtualizacaoDoDesktop() {
     }
   };
 
-  const bloqueado = emChamada && !instalando;
   return (
     <section className="atualizacao-do-desktop" aria-label="Atualização do Pirela">
       <h2>Nova versão do Pirela ({versao})</h2>
       <p role="status">{linhaDaAtualizacao(instalando, falhou, emChamada)}</p>
       <div className="atualizacao-do-desktop__botoes">
-        <button type="button" className="botao" onClick={() => setDispensada(versao)}>
-          Depois
-        </button>
-        <button
-          type="button"
-          className="botao botao--principal"
-          disabled={instalando || bloqueado}
-          aria-busy={instalando || undefined}
-          title={bloqueado ? MOTIVO_NA_CHAMADA : undefined}
-          aria-describedby={bloqueado ? "motivo-da-atualizacao" : undefined}
+        <Botao onClick={() => setDispensada(versao)}>Depois</Botao>
+        <Botao
+          variante="principal"
+          ocupado={instalando}
+          indisponivel={emChamada ? MOTIVO_NA_CHAMADA : null}
           onClick={() => void instalar()}
         >
-          {instalando ? "Em andamento…" : "Atualizar agora"}
-        </button>
-        {bloqueado ? (
-          <span id="motivo-da-atualizacao" className="sr-only">{`Indisponível: ${MOTIVO_NA_CHAMADA}`}</span>
-        ) : null}
+          Atualizar agora
+        </Botao>
       </div>
     </section>
   );

@@ -1,6 +1,7 @@
 import { cleanup, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { Avatar } from "../Avatar";
+import { Botao } from "../Botao";
 import { Icone } from "../Icone";
 
 afterEach(cleanup);
@@ -50,5 +51,21 @@ describe("Avatar", () => {
     const { container } = render(<Avatar nome="a" tamanho={tamanho} presenca="online" />);
     const selo = container.querySelector('svg[viewBox="0 0 26 26"]')!;
     expect(selo.getAttribute("width")).toBe(String(lado));
+  });
+});
+
+describe("Botao", () => {
+  it.each([
+    { caso: "usable", props: {}, texto: "Salvar", desabilitado: false, titulo: "", motivo: null },
+    { caso: "busy", props: { ocupado: true }, texto: "Em andamento…", desabilitado: true, titulo: "", motivo: null },
+    { caso: "unavailable", props: { indisponivel: "Sem permissão." }, texto: "Salvar", desabilitado: true, titulo: "Sem permissão.", motivo: "Indisponível: Sem permissão." },
+  ])("$caso", ({ props, texto, desabilitado, titulo, motivo }) => {
+    render(<Botao {...props}>Salvar</Botao>);
+    const b = screen.getByRole("button") as HTMLButtonElement;
+    expect(b.textContent).toBe(texto);
+    expect(b.disabled).toBe(desabilitado);
+    expect(b.title).toBe(titulo);
+    const descrito = b.getAttribute("aria-describedby");
+    expect(descrito ? document.getElementById(descrito)?.textContent : null).toBe(motivo);
   });
 });
