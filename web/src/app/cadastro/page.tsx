@@ -1,5 +1,11 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { Suspense } from "react";
+import { PaginaCadastro } from "@/contas";
 
-export default function PaginaCadastro() {
-  return <PaginaProvisoria nome="Criar conta" />;
+// The form reads `usuario` and `reserva` from the address, known only in the browser.
+export default function Cadastro() {
+  return (
+    <Suspense fallback={null}>
+      <PaginaCadastro />
+    </Suspense>
+  );
 }

@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaConfirmar } from "@/contas";
 
-export default function PaginaConfirmar() {
-  return <PaginaProvisoria nome="Confirmar e-mail" />;
+export default function Confirmar() {
+  return <PaginaConfirmar />;
 }

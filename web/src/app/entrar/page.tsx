@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaEntrar } from "@/contas";
 
-export default function PaginaEntrar() {
-  return <PaginaProvisoria nome="Entrar" />;
+export default function Entrar() {
+  return <PaginaEntrar />;
 }

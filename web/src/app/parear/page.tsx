@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaParear } from "@/contas";
 
-export default function PaginaParear() {
-  return <PaginaProvisoria nome="Parear dispositivo" />;
+export default function Parear() {
+  return <PaginaParear />;
 }

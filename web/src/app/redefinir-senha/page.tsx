@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaRedefinirSenha } from "@/contas";
 
-export default function PaginaRedefinirSenha() {
-  return <PaginaProvisoria nome="Redefinir senha" />;
+export default function RedefinirSenha() {
+  return <PaginaRedefinirSenha />;
 }
