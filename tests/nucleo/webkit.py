@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""The client core in the desktop's own engine (WebKitGTK): the ES module and
+its .wasm load over loopback, a library failure arrives as a JS Error, and the
+BigInt seed works. Run inside scripts/com-servicos (needs a display).
+Usage: webkit.py <folder with tuq_client_wasm.js>"""
+import functools
+import http.server
+import json
+import sys
+import threading
+
+import gi
+
+gi.require_version("Gtk", "3.0")
+gi.require_version("WebKit2", "4.1")
+from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
+
+PAGINA = b"""<!doctype html><meta charset=utf-8><script type=module>
+import criar from "./tuq_client_wasm.js";
+const r = {};
+try {
+  const m = await criar();
+  r.email = m.validar_campo("email", "");
+  try { m.validar_campo("idade", "1"); } catch (e) { r.erro = (e instanceof Error) + ":" + e.message; }
+  r.prova = m.procurar_prova("a", 256, 7, 1);
+  r.vazio = m.procurar_prova("a", 0, 2 ** 64, 5) === undefined;
+  const c = new m.cliente(2n ** 64n - 1n);
+  r.marcacao = JSON.parse(c.marcacao("**a** \\uD800"));
+  c.delete();
+  r.automod = JSON.parse(m.testar_automod("cpf 529.982.247-25", ["dados_pessoais"], [])).texto;
+} catch (e) { r.falha = String(e); }
+document.title = "R:" + JSON.stringify(r);
+</script>"""
+
+ESPERADO = {
+    "email": "E-mail vazio.",
+    "erro": "true:campo desconhecido: idade",
+    "prova": 7,
+    "vazio": True,
+    "marcacao": [{"tipo": "negrito", "dados": [{"tipo": "texto", "dados": "a"}]}, {"tipo": "texto", "dados": " \ufffd"}],
+    "automod": "cpf [dado oculto]",
+}
+
+
+class Servir(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def do_GET(self):
+        if self.path == "/teste.html":
+            self.send_response(200)
+            self.send_header("content-type", "text/html")
+            self.send_header("content-length", str(len(PAGINA)))
+            self.end_headers()
+            self.wfile.write(PAGINA)
+            return
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    pasta = sys.argv[1]
+    servidor = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Servir, directory=pasta))
+    threading.Thread(target=servidor.serve_forever, daemon=True).start()
+
+    resultado = {}
+    janela = Gtk.OffscreenWindow()
+    vista = WebKit2.WebView()
+    janela.add(vista)
+    janela.show_all()
+
+    def titulo(*_):
+        t = vista.get_title() or ""
+        if t.startswith("R:"):
+            resultado.update(json.loads(t[2:]))
+            Gtk.main_quit()
+
+    def tempo_esgotado():
+        resultado["falha"] = "timed out"
+        Gtk.main_quit()
+        return False
+
+    vista.connect("notify::title", titulo)
+    GLib.timeout_add_seconds(60, tempo_esgotado)
+    vista.load_uri(f"http://127.0.0.1:{servidor.server_address[1]}/teste.html")
+    Gtk.main()
+    servidor.shutdown()
+
+    if resultado != ESPERADO:
+        print("got     ", json.dumps(resultado, ensure_ascii=False))
+        print("expected", json.dumps(ESPERADO, ensure_ascii=False))
+        return 1
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
