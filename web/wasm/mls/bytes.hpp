@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -83,8 +84,9 @@ auto proteger(F&& f) -> Resultado<decltype(f())> {
 
 inline Bytes bytes_de(std::string_view texto) { return Bytes(texto.begin(), texto.end()); }
 inline Bytes concatenar(Vista a, Vista b) {
-  Bytes r(a.begin(), a.end());
-  r.insert(r.end(), b.begin(), b.end());
+  Bytes r(a.size() + b.size());
+  if (!a.empty()) std::memcpy(r.data(), a.data(), a.size());
+  if (!b.empty()) std::memcpy(r.data() + a.size(), b.data(), b.size());
   return r;
 }
 std::string para_hex(Vista dados);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "bytes.hpp"
@@ -14,7 +15,12 @@ class Escritor {
   void u16(std::uint16_t v) { inteiro(v, 2); }
   void u32(std::uint32_t v) { inteiro(v, 4); }
   void u64(std::uint64_t v) { inteiro(v, 8); }
-  void cru(Vista v) { dados_.insert(dados_.end(), v.begin(), v.end()); }
+  void cru(Vista v) {
+    if (v.empty()) return;
+    auto n = dados_.size();
+    dados_.resize(n + v.size());
+    std::memcpy(dados_.data() + n, v.data(), v.size());
+  }
   void varint(std::uint64_t v);
   // opaque data<V>
   void vetor(Vista v) {

@@ -8,9 +8,9 @@ const Bytes id_kem = {'K', 'E', 'M', 0x00, 0x20};
 const Bytes id_hpke = {'H', 'P', 'K', 'E', 0x00, 0x20, 0x00, 0x01, 0x00, 0x01};
 
 Bytes rotular(std::string_view rotulo) {
-  Bytes r = bytes_de(prefixo);
-  r.insert(r.end(), rotulo.begin(), rotulo.end());
-  return r;
+  std::string r(prefixo);
+  r += rotulo;
+  return bytes_de(r);
 }
 }  // namespace
 
@@ -67,21 +67,22 @@ ParDeChaves Suite::par_de_assinatura() const {
 }
 
 Bytes Suite::extrair_hpke(Vista id, Vista sal, std::string_view rotulo, Vista material) const {
-  Bytes ikm = bytes_de("HPKE-v1");
-  ikm.insert(ikm.end(), id.begin(), id.end());
-  ikm.insert(ikm.end(), rotulo.begin(), rotulo.end());
-  ikm.insert(ikm.end(), material.begin(), material.end());
-  return p_.hkdf_extrair(sal, ikm);
+  Escritor e;
+  e.cru(bytes_de("HPKE-v1"));
+  e.cru(id);
+  e.cru(bytes_de(rotulo));
+  e.cru(material);
+  return p_.hkdf_extrair(sal, e.dados());
 }
 
 Bytes Suite::expandir_hpke(Vista id, Vista prk, std::string_view rotulo, Vista info, std::size_t n) const {
-  Bytes i = {static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
-  auto v = bytes_de("HPKE-v1");
-  i.insert(i.end(), v.begin(), v.end());
-  i.insert(i.end(), id.begin(), id.end());
-  i.insert(i.end(), rotulo.begin(), rotulo.end());
-  i.insert(i.end(), info.begin(), info.end());
-  return p_.hkdf_expandir(prk, i, n);
+  Escritor e;
+  e.u16(static_cast<std::uint16_t>(n));
+  e.cru(bytes_de("HPKE-v1"));
+  e.cru(id);
+  e.cru(bytes_de(rotulo));
+  e.cru(info);
+  return p_.hkdf_expandir(prk, e.dados(), n);
 }
 
 ParDeChaves Suite::derivar_par(Vista segredo) const {
