@@ -2,9 +2,11 @@
 // every call and the wire form of the answers.
 #include "ipc/ipc.hpp"
 
+#include "aleatorio/aleatorio.hpp"
 #include "context/capacidades.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <mutex>
@@ -12,10 +14,20 @@
 
 namespace pirela::ipc {
 
-// Per-run key from the system's random source (backend file).
-std::optional<std::string> nova_chave_de_invocacao();
-
 namespace {
+
+// 32 bytes of the system's random source, in hex.
+std::optional<std::string> nova_chave_de_invocacao() {
+  std::array<std::uint8_t, 32> bytes{};
+  if (!aleatorio::preencher(bytes)) return std::nullopt;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string chave;
+  for (auto b : bytes) {
+    chave += kHex[b >> 4];
+    chave += kHex[b & 15];
+  }
+  return chave;
+}
 
 unsigned char minuscula(unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); }
 
