@@ -246,3 +246,19 @@ TEST(LeituraSobMutacao, NaoQuebraEReleOQueAceita) {
 
 }  // namespace
 }  // namespace pirela::sessao
+
+namespace pirela::sessao {
+namespace {
+
+TEST(AmbientePadrao, VemDasDefinicoesDoBuild) {
+  const Ambiente& a = ambiente_padrao();
+  EXPECT_EQ(a.base_da_api, PIRELA_BASE_DA_API);
+  EXPECT_EQ(a.base_da_api.rfind("https://", 0), 0u);
+  EXPECT_TRUE(a.base_da_api.ends_with("/api/v1"));
+  EXPECT_EQ(a.prazo, std::chrono::seconds(15));
+  EXPECT_EQ(a.servico_do_cofre, PIRELA_IDENTIFICADOR);
+  EXPECT_EQ(a.ca_extra, PIRELA_CA_EXTRA);
+}
+
+}  // namespace
+}  // namespace pirela::sessao
