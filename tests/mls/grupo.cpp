@@ -135,9 +135,10 @@ TEST_F(Grupos, TresEpocasPassadas) {
   auto& a = novo("a");
   auto& b = novo("b");
   formar(a, {&b});
-  std::vector<Bytes> antigas;
+  std::vector<Bytes> antigas, do_autor;
   for (int i = 0; i < 4; ++i) {
     antigas.push_back(certo(b.cliente.cifrar(id, texto("época " + std::to_string(i)))));
+    do_autor.push_back(certo(a.cliente.cifrar(id, texto("autor " + std::to_string(i)))));
     auto& extra = novo("extra" + std::to_string(i));
     auto p = certo(a.cliente.adicionar(id, {certo(extra.cliente.novo_pacote(agora))}, agora));
     certo(a.cliente.confirmar(id));
@@ -149,6 +150,12 @@ TEST_F(Grupos, TresEpocasPassadas) {
   for (int i = 1; i < 4; ++i) {
     EXPECT_EQ(certo(a.cliente.receber(id, antigas[i], agora)).dados, texto("época " + std::to_string(i)));
   }
+  // The same window on the side that received the commits.
+  EXPECT_FALSE(b.cliente.receber(id, do_autor[0], agora).ok());
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(certo(b.cliente.receber(id, do_autor[i], agora)).dados, texto("autor " + std::to_string(i)));
+  }
+  EXPECT_FALSE(b.cliente.receber(id, do_autor[3], agora).ok());  // replay in a past epoch
 }
 
 TEST_F(Grupos, ForaDeOrdemEDistancia) {
@@ -157,7 +164,6 @@ TEST_F(Grupos, ForaDeOrdemEDistancia) {
   formar(a, {&b});
   std::vector<Bytes> m;
   for (int i = 0; i < 1002; ++i) m.push_back(certo(b.cliente.cifrar(id, texto(std::to_string(i)))));
-  auto limpo = a.armazem;
   // Generation 1001 is beyond the forward distance from 0; 1000 is just within.
   EXPECT_FALSE(a.cliente.receber(id, m[1001], agora).ok());
   EXPECT_EQ(certo(a.cliente.receber(id, m[1000], agora)).dados, texto("1000"));
@@ -168,7 +174,6 @@ TEST_F(Grupos, ForaDeOrdemEDistancia) {
   EXPECT_FALSE(a.cliente.receber(id, m[994], agora).ok());
   EXPECT_FALSE(a.cliente.receber(id, m[997], agora).ok());  // replay
   EXPECT_EQ(certo(a.cliente.receber(id, m[1001], agora)).dados, texto("1001"));
-  (void)limpo;
 }
 
 TEST_F(Grupos, EstadoRecarregadoDoArmazem) {
@@ -300,6 +305,7 @@ TEST_F(Grupos, MutacoesAleatorias) {
       EXPECT_EQ(b.armazem.entradas(), antes);
     }
     (void)b.cliente.entrar(m);
+    (void)c.cliente.entrar_por_fora(m, agora);
     (void)proteger([&] { return decodificar<MensagemMls>(m); });
     (void)proteger([&] { return decodificar<PacoteDeChave>(m); });
   }
