@@ -164,3 +164,24 @@ describe("testar_automod", () => {
     });
   });
 });
+
+test("any page string survives every export", () => {
+  const pecas = ["**", "_", "`", "```", "[", "](", ")", "https://x.co", "<@1>", ":qz_frevo:", "\n", "# ", "> ", "- ",
+    "\uD800", "\uDC00", "\uD83D\uDE00", "\u200D", "\uFE0F", "529.982.247-25", "(11) 98765-4321", "@everyone", "\0", "é"];
+  let estado = 12345;
+  const aleatorio = (n: number) => {
+    estado = (estado * 1103515245 + 12345) >>> 0;
+    return estado % n;
+  };
+  const c = new m.cliente(3n);
+  const campos = ["email", "username", "senha", "nome_de_exibicao", "telefone", "cpf", "sobre_mim", "status_emoji"];
+  for (let i = 0; i < 2000; i++) {
+    let s = "";
+    for (let k = aleatorio(30); k > 0; k--) s += pecas[aleatorio(pecas.length)];
+    expect(Array.isArray(JSON.parse(c.marcacao(s)))).toBe(true);
+    expect(["ok", "aviso", "bloqueio"]).toContain(JSON.parse(m.testar_automod(s, ["termos", "links", "dados_pessoais", "spam_de_mencoes"], [s.slice(0, 10), "ab"])).nivel);
+    const r = m.validar_campo(campos[aleatorio(campos.length)], s);
+    expect(r === undefined || (typeof r === "string" && r.endsWith("."))).toBe(true);
+  }
+  c.delete();
+});
