@@ -106,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Casos, LeituraDoErro,
                                          CasoDeErro{"duas_vezes", R"({"code":"A","code":"B"})", std::nullopt},
                                          CasoDeErro{"sem_code", R"({"erro":"A"})", std::nullopt},
                                          CasoDeErro{"html", "<h1>Bad gateway</h1>", std::nullopt},
-                                         CasoDeErro{"corpo_vazio", "", std::nullopt}),
+                                         CasoDeErro{"corpo_vazio", "", std::nullopt},
+                                         // Skipped however deep it nests, without recursion.
+                                         CasoDeErro{"membro_muito_fundo",
+                                                    R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') +
+                                                        R"(,"code":"FUNDO"})",
+                                                    "FUNDO"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 struct CasoDeCodigo {
