@@ -27,12 +27,16 @@ export async function criarOferta(lembrar: boolean): Promise<OfertaDePareamento>
 }
 
 export function PainelDoQr({ lembrar }: { lembrar: boolean }) {
-  const { entrarPeloPareamento } = useSessao();
+  const { entrarPeloPareamento, situacao } = useSessao();
   const [contador, setContador] = useState(0);
+  // A code is made only once the session is known to be out: the provider
+  // empties the cache when it settles there, which would waste one.
+  const fora = situacao === "fora";
 
   const oferta = useQuery({
     queryKey: ["pareamento", contador, lembrar],
     queryFn: () => criarOferta(lembrar),
+    enabled: fora,
     staleTime: Infinity,
     gcTime: 0,
     retry: 1,
@@ -47,7 +51,7 @@ export function PainelDoQr({ lembrar }: { lembrar: boolean }) {
       const r = await entrarPeloPareamento(codigo as string, lembrar);
       return r === null ? "entrou" : r;
     },
-    enabled: codigo !== null,
+    enabled: fora && codigo !== null,
     refetchInterval: (q) => (q.state.data === "entrou" ? false : 2000),
     staleTime: 0,
     gcTime: 0,
