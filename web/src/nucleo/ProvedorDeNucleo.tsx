@@ -5,6 +5,7 @@ import { createContext, useCallback, useContext, useEffect, useMemo, useRef, use
 import { useSessaoOpcional } from "@/fundacao/sessao";
 import { CacheDeMarcacao, type NoDeMarcacao } from "./marcacao";
 import { NucleoDoCliente } from "./NucleoDoCliente";
+import { useGateway } from "@/gateway/useGateway";
 
 export type EstadoDoGateway = "ocioso" | "conectando" | "identificando" | "pronto" | "esperando" | "recusado";
 
@@ -48,8 +49,6 @@ export function ProvedorDeNucleo({ children }: { children: React.ReactNode }) {
   const sessao = useSessaoOpcional();
   const dentro = sessao?.situacao === "dentro";
   const [nucleo, setNucleo] = useState<NucleoDoCliente | null>(null);
-  const [estado] = useState<EstadoDoGateway>("ocioso");
-  const [emVoo, setEmVoo] = useState<MensagemEmVoo[]>([]);
   const ouvintesDeChegada = useRef(new Set<(mensagem: unknown) => void>());
   const ouvintesDeVoz = useRef(new Set<(mudanca: MudancaDeVoz) => void>());
 
@@ -76,7 +75,6 @@ export function ProvedorDeNucleo({ children }: { children: React.ReactNode }) {
       ativo = false;
       aberto?.encerrar();
       setNucleo(null);
-      setEmVoo([]);
     };
   }, [dentro]);
 
@@ -85,13 +83,10 @@ export function ProvedorDeNucleo({ children }: { children: React.ReactNode }) {
     [nucleo],
   );
 
-  // The gateway shell drives these; until it runs there is nothing to send.
-  const enviar = useCallback<ValorDoNucleo["enviar"]>(() => {}, []);
-  const reenviar = useCallback<ValorDoNucleo["reenviar"]>(() => {}, []);
-  const descartar = useCallback<ValorDoNucleo["descartar"]>((nonce) => {
-    setEmVoo((lista) => lista.filter((m) => m.nonce !== nonce));
-  }, []);
-  const presenca = useCallback<ValorDoNucleo["presenca"]>(() => {}, []);
+  // The realtime gateway: the connection, the outgoing queue and the events.
+  const { estado, emVoo, enviar, reenviar, descartar, presenca } = useGateway(nucleo, sessao?.acesso ?? null, {
+    chegou: (mensagem) => ouvintesDeChegada.current.forEach((o) => o(mensagem)),
+  });
 
   const aoChegar = useCallback<ValorDoNucleo["aoChegar"]>((ouvinte) => {
     ouvintesDeChegada.current.add(ouvinte);
