@@ -137,6 +137,14 @@ TEST_F(Salvar, CriaAPastaEGravaComNumerosQuandoONomeEstaTomado) {
   }
 }
 
+TEST_F(Salvar, CaminhoQueNaoEUtf8VoltaComSubstituto) {
+  downloads_ = raiz_ / "baixados-\xFF";
+  auto r = salvar("x", "a.txt");
+  ASSERT_TRUE(r.ok()) << r.erro().codigo;
+  EXPECT_EQ(r.valor(), Json((raiz_ / "baixados-\xEF\xBF\xBD" / "a.txt").string()));
+  EXPECT_TRUE(fs::exists(downloads_ / "a.txt"));
+}
+
 TEST_F(Salvar, CorpoVazioESemNome) {
   auto r = salvar("", std::nullopt);
   ASSERT_TRUE(r.ok());
