@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_set>
+#include <variant>
 
 #include "json.hpp"
 #include "validadores.hpp"
@@ -365,7 +366,51 @@ std::vector<std::pair<std::size_t, std::size_t>> achados(std::string_view s) {
   return r;
 }
 
-std::string resposta(std::string_view nivel, std::string_view frase, const std::string* texto = nullptr) {
+// What would happen to the text.
+struct Permitir {};
+struct Ocultar {
+  std::string texto;  // with every finding replaced
+};
+struct Bloquear {
+  unsigned regra;
+};
+using Veredito = std::variant<Permitir, Ocultar, Bloquear>;
+
+Veredito julgar(std::string_view texto, unsigned ligadas, const std::vector<std::string>& lista_de_termos) {
+  std::vector<std::string_view> trechos;
+  if (ligadas & (spam_de_mencoes | links)) trechos = fora_de_codigo(texto);
+
+  if ((ligadas & spam_de_mencoes) && mencoes_demais(trechos)) return Bloquear{spam_de_mencoes};
+  if ((ligadas & termos) && tem_termo(texto, lista_de_termos)) return Bloquear{termos};
+  if ((ligadas & links) && link_encurtado(trechos)) return Bloquear{links};
+  if (ligadas & dados_pessoais) {
+    const auto r = achados(texto);
+    if (!r.empty()) {
+      Ocultar o;
+      std::size_t de = 0;
+      for (const auto& [a, b] : r) {
+        o.texto.append(texto.substr(de, a - de));
+        o.texto += "[dado oculto]";
+        de = b;
+      }
+      o.texto.append(texto.substr(de));
+      return o;
+    }
+  }
+  return Permitir{};
+}
+
+std::string para_json(const Veredito& v) {
+  std::string_view nivel = "ok", frase = frase_ok;
+  const std::string* texto = nullptr;
+  if (const auto* o = std::get_if<Ocultar>(&v)) {
+    nivel = "aviso";
+    frase = frase_aviso;
+    texto = &o->texto;
+  } else if (const auto* b = std::get_if<Bloquear>(&v)) {
+    nivel = "bloqueio";
+    frase = b->regra == spam_de_mencoes ? frase_mencoes : b->regra == termos ? frase_termos : frase_links;
+  }
   std::string s = "{\"nivel\":";
   anexar_json(s, nivel);
   s += ",\"frase\":";
@@ -386,28 +431,7 @@ std::string testar_automod(std::string_view texto, const std::vector<std::string
   for (const auto& nome : regras)
     for (const auto& [n, bit] : nomes_das_regras)
       if (nome == n) ligadas |= bit;
-
-  std::vector<std::string_view> trechos;
-  if (ligadas & (spam_de_mencoes | links)) trechos = fora_de_codigo(texto);
-
-  if ((ligadas & spam_de_mencoes) && mencoes_demais(trechos)) return resposta("bloqueio", frase_mencoes);
-  if ((ligadas & termos) && tem_termo(texto, lista_de_termos)) return resposta("bloqueio", frase_termos);
-  if ((ligadas & links) && link_encurtado(trechos)) return resposta("bloqueio", frase_links);
-  if (ligadas & dados_pessoais) {
-    const auto r = achados(texto);
-    if (!r.empty()) {
-      std::string oculto;
-      std::size_t de = 0;
-      for (const auto& [a, b] : r) {
-        oculto.append(texto.substr(de, a - de));
-        oculto += "[dado oculto]";
-        de = b;
-      }
-      oculto.append(texto.substr(de));
-      return resposta("aviso", frase_aviso, &oculto);
-    }
-  }
-  return resposta("ok", frase_ok);
+  return para_json(julgar(texto, ligadas, lista_de_termos));
 }
 
 }  // namespace tuq
