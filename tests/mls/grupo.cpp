@@ -215,6 +215,8 @@ TEST_F(Grupos, PacotesDeChaveRecusados) {
     EXPECT_EQ(a.armazem.entradas(), antes) << c.nome;
   }
   EXPECT_EQ(a.cliente.adicionar(id, {truncado}, agora).erro().tipo, TipoDeErro::malformado);
+  // The same device twice would repeat its keys in the tree.
+  EXPECT_FALSE(a.cliente.adicionar(id, {bom, bom}, agora).ok());
   EXPECT_EQ(certo(a.cliente.epoca(id)), 0u);
 }
 

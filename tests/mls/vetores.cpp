@@ -246,8 +246,10 @@ TEST_F(Arvores, ValidacaoDaArvore) {
   for (const auto& c : carregar("tree-validation.json")) {
     auto a = arvore_de(hex(c["tree"]));
     ASSERT_EQ(a.tamanho(), c["tree_hashes"].size());
+    auto todos = a.hashes_de_todos(s);
     for (std::uint32_t x = 0; x < a.tamanho(); ++x) {
       EXPECT_EQ(a.hash_do_no(s, x), hex(c["tree_hashes"][x])) << x;
+      EXPECT_EQ(todos[x], hex(c["tree_hashes"][x])) << x;
       EXPECT_EQ(a.resolucao(x), c["resolutions"][x].get<std::vector<std::uint32_t>>()) << x;
     }
     EXPECT_TRUE(a.hashes_de_pai_validos(s));

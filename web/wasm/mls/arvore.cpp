@@ -144,6 +144,29 @@ Bytes Arvore::hash_do_no(const Suite& s, std::uint32_t x, const std::set<std::ui
 
 Bytes Arvore::hash(const Suite& s) const { return hash_do_no(s, indices::raiz(folhas())); }
 
+std::vector<Bytes> Arvore::hashes_de_todos(const Suite& s) const {
+  std::vector<Bytes> r(nos_.size());
+  for (std::uint32_t nivel = 0; (1u << nivel) <= nos_.size(); ++nivel) {
+    for (std::uint32_t x = (1u << nivel) - 1; x < nos_.size(); x += (1u << (nivel + 1))) {
+      Escritor e;
+      if (nivel == 0) {
+        e.u8(1);
+        e.u32(x / 2);
+        e.u8(vazio(x) ? 0 : 1);
+        if (!vazio(x)) std::get<FolhaDoNo>(nos_[x]->valor).escrever(e);
+      } else {
+        e.u8(2);
+        e.u8(vazio(x) ? 0 : 1);
+        if (!vazio(x)) no_pai(x)->escrever(e);
+        e.vetor(r[indices::esquerda(x)]);
+        e.vetor(r[indices::direita(x)]);
+      }
+      r[x] = s.hash(e.dados());
+    }
+  }
+  return r;
+}
+
 Bytes Arvore::hash_de_pai(const Suite& s, std::uint32_t p, std::uint32_t filho) const {
   const NoPai* no = no_pai(p);
   exigir(no != nullptr, "hash de pai de um nó vazio");
@@ -167,12 +190,24 @@ static const Bytes* hash_de_pai_guardado(const Arvore& a, std::uint32_t x) {
 }
 
 bool Arvore::hashes_de_pai_validos(const Suite& s) const {
+  // Subtree hashes are shared by every check; only parents with unmerged leaves need their own.
+  auto hashes = hashes_de_todos(s);
   for (std::uint32_t p = 1; p < tamanho(); p += 2) {
     const NoPai* no = no_pai(p);
     if (!no) continue;
     bool valido = false;
     for (auto filho : {indices::esquerda(p), indices::direita(p)}) {
-      auto esperado = hash_de_pai(s, p, filho);
+      Bytes esperado;
+      if (no->folhas_nao_mescladas.empty()) {
+        auto irmao = filho == indices::esquerda(p) ? indices::direita(p) : indices::esquerda(p);
+        Escritor e;
+        e.vetor(no->chave_de_cifra);
+        e.vetor(no->hash_do_pai);
+        e.vetor(hashes[irmao]);
+        esperado = s.hash(e.dados());
+      } else {
+        esperado = hash_de_pai(s, p, filho);
+      }
       auto res = resolucao(filho);
       std::vector<std::uint32_t> nao_mescladas_abaixo;
       for (auto f : no->folhas_nao_mescladas)

@@ -50,6 +50,8 @@ class Arvore {
   Bytes hash_do_no(const Suite& s, std::uint32_t x, const std::set<std::uint32_t>& sem_folhas = {}) const;
   // ParentHash(P) towards child c: P's key and parent hash with the original sibling tree hash.
   Bytes hash_de_pai(const Suite& s, std::uint32_t p, std::uint32_t filho) const;
+  // Tree hash of every node, computed once bottom-up.
+  std::vector<Bytes> hashes_de_todos(const Suite& s) const;
   bool hashes_de_pai_validos(const Suite& s) const;
 
   // First blank leaf (the tree grows when there is none); marks the leaf unmerged above it.

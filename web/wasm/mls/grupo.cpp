@@ -18,8 +18,8 @@ Capacidades capacidades_padrao() {
   return c;
 }
 
-// Checks a leaf on its own and against the tree it is to sit in (at `indice`).
-void validar_folha(const Suite& s, const FolhaDoNo& f, const Arvore& arvore, std::uint32_t indice, Vista id,
+// Checks a leaf on its own and, unless `arvore` is null, against the tree it is to sit in (at `indice`).
+void validar_folha(const Suite& s, const FolhaDoNo& f, const Arvore* arvore_, std::uint32_t indice, Vista id,
                    bool conferir_vida, std::uint64_t agora) {
   exigir(f.credencial.tipo == credencial_basica, "só credenciais básicas são aceitas");
   exigir(!f.credencial.identidade.empty(), "credencial sem identidade");
@@ -34,6 +34,8 @@ void validar_folha(const Suite& s, const FolhaDoNo& f, const Arvore& arvore, std
          "assinatura da folha inválida");
   if (conferir_vida && f.origem == OrigemDaFolha::key_package)
     exigir(f.vida.nao_antes <= agora && agora <= f.vida.nao_depois, "folha fora da validade");
+  if (!arvore_) return;
+  const Arvore& arvore = *arvore_;
   for (std::uint32_t x = 0; x < arvore.tamanho(); ++x) {
     if (x == 2 * indice || arvore.vazio(x)) continue;
     if (x % 2 == 0) {
@@ -50,8 +52,18 @@ void validar_folha(const Suite& s, const FolhaDoNo& f, const Arvore& arvore, std
 void validar_arvore(const Suite& s, const Arvore& a, const ContextoDoGrupo& ctx) {
   exigir(a.hash(s) == ctx.hash_da_arvore, "hash da árvore não confere");
   exigir(a.hashes_de_pai_validos(s), "hashes de pai inválidos");
-  for (std::uint32_t i = 0; i < a.folhas(); ++i)
-    if (const auto* f = a.folha(i)) validar_folha(s, *f, a, i, ctx.id_do_grupo, false, 0);
+  std::set<Bytes> cifra, assinatura;
+  for (std::uint32_t x = 0; x < a.tamanho(); ++x) {
+    if (a.vazio(x)) continue;
+    if (x % 2 == 0) {
+      const auto* f = a.folha(x / 2);
+      validar_folha(s, *f, nullptr, x / 2, ctx.id_do_grupo, false, 0);
+      exigir(cifra.insert(f->chave_de_cifra).second, "chave de cifra repetida na árvore");
+      exigir(assinatura.insert(f->chave_de_assinatura).second, "chave de assinatura repetida na árvore");
+    } else {
+      exigir(cifra.insert(a.no_pai(x)->chave_de_cifra).second, "chave de cifra repetida na árvore");
+    }
+  }
   for (std::uint32_t x = 1; x < a.tamanho(); x += 2)
     if (const auto* p = a.no_pai(x))
       for (auto f : p->folhas_nao_mescladas)
@@ -132,7 +144,7 @@ Aplicadas aplicar_propostas(const Suite& s, Grupo& g, const std::vector<const Pr
     const auto& kp = std::get<PropostaAdd>(p->valor).pacote;
     validar_pacote(s, kp, agora);
     auto indice = g.arvore.adicionar(kp.folha);
-    validar_folha(s, kp.folha, g.arvore, indice, g.contexto.id_do_grupo, true, agora);
+    validar_folha(s, kp.folha, &g.arvore, indice, g.contexto.id_do_grupo, true, agora);
     for (const auto& [_, outro] : r.pacotes)
       exigir(outro->chave_de_inicio != kp.chave_de_inicio, "pacote de chave repetido");
     r.adicionadas.push_back(indice);
@@ -212,7 +224,7 @@ void validar_pacote(const Suite& s, const PacoteDeChave& kp, std::uint64_t agora
   exigir(kp.folha.origem == OrigemDaFolha::key_package, "folha do pacote não vem de um pacote de chave");
   exigir(kp.chave_de_inicio.size() == 32, "chave de início inválida");
   exigir(kp.chave_de_inicio != kp.folha.chave_de_cifra, "chave de início igual à chave da folha");
-  validar_folha(s, kp.folha, Arvore{}, 0, {}, true, agora);
+  validar_folha(s, kp.folha, nullptr, 0, {}, true, agora);
   Escritor tbs;
   kp.escrever_conteudo(tbs);
   exigir(s.verificar_com_rotulo(kp.folha.chave_de_assinatura, "KeyPackageTBS", tbs.dados(), kp.assinatura),
@@ -349,7 +361,7 @@ Processado processar_commit(const Suite& s, Grupo& g, const ConteudoAutenticado&
   }
   Bytes segredo_do_commit = zeros;
   if (commit.caminho) {
-    validar_folha(s, commit.caminho->folha, novo.arvore, remetente, g.contexto.id_do_grupo, false, agora);
+    validar_folha(s, commit.caminho->folha, &novo.arvore, remetente, g.contexto.id_do_grupo, false, agora);
     mesclar_caminho(s, novo.arvore, remetente, *commit.caminho);
   }
   novo.contexto.epoca = g.contexto.epoca + 1;
