@@ -315,3 +315,50 @@ TEST_F(Grupos, MutacoesAleatorias) {
 
 }  // namespace
 }  // namespace mls
+
+namespace mls {
+namespace {
+
+// A member knows every leaf's ratchet, so only the signature tells who sent a message.
+TEST_F(Grupos, MembroQueSePassaPorOutroERecusado) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  auto& c = novo("c");
+  formar(a, {&b, &c});
+  Suite s(*provedor);
+  auto g = decodificar_inteiro<Grupo>(*b.armazem.ler(chave_de_grupo_no_armazem(id)), Grupo::ler);
+  auto chave_de_b = *b.armazem.ler(chave_de_assinatura_no_armazem(b.cliente.chave_publica()));
+  auto forjar = [&](std::uint32_t remetente, FormatoDeFio formato) {
+    ConteudoAutenticado ac;
+    ac.formato = formato;
+    ac.conteudo.id_do_grupo = id;
+    ac.conteudo.epoca = g.contexto.epoca;
+    ac.conteudo.remetente = Remetente{TipoDeRemetente::member, remetente};
+    ac.conteudo.corpo = texto("sou a");
+    assinar_conteudo(s, ac, g.contexto, chave_de_b);
+    if (formato == FormatoDeFio::private_message)
+      return codificar(MensagemMls{versao_mls10, proteger_privada(s, ac, g.segredos, g.segredo_do_remetente)});
+    ac.conteudo.corpo = Proposta{PropostaRemove{2}};
+    assinar_conteudo(s, ac, g.contexto, chave_de_b);
+    return codificar(MensagemMls{versao_mls10, proteger_publica(s, ac, g.contexto, g.chave_de_membro)});
+  };
+  struct Caso {
+    const char* nome;
+    Bytes mensagem;
+  };
+  std::vector<Caso> casos = {
+      {"cifrada em nome de a, assinada por b", forjar(0, FormatoDeFio::private_message)},
+      {"pública de membro, mesmo com etiqueta válida", forjar(1, FormatoDeFio::public_message)},
+  };
+  for (const auto& caso : casos) {
+    auto antes = c.armazem.entradas();
+    auto r = c.cliente.receber(id, caso.mensagem, agora);
+    EXPECT_FALSE(r.ok()) << caso.nome;
+    EXPECT_EQ(c.armazem.entradas(), antes) << caso.nome;
+  }
+  // The same forgery with b's own leaf is a genuine message from b.
+  EXPECT_EQ(certo(c.cliente.receber(id, forjar(1, FormatoDeFio::private_message), agora)).dados, texto("sou a"));
+}
+
+}  // namespace
+}  // namespace mls
