@@ -24,6 +24,8 @@ inline constexpr std::string_view kFlagDoDesktop = "__PIRELA_DESKTOP__";
 inline constexpr std::string_view kObjetoDoIpc = "__PIRELA_IPC__";
 
 // Calls travel as POST ipc://localhost/<command>; the run's key rides in a header.
+// The content security policy names the same scheme.
+inline constexpr std::string_view kEsquema = "ipc";
 inline constexpr std::string_view kHostDoEsquema = "localhost";
 inline constexpr std::string_view kCabecalhoDaChave = "x-pirela-chave";
 

@@ -28,7 +28,7 @@ void reter(plataforma::Respondedor respondedor) {
 
 bool registrar_esquema_do_ipc(Ponte ponte) {
   auto r = plataforma::registrar_esquema(
-      "ipc", [ponte = std::move(ponte)](plataforma::PedidoDoEsquema pedido, plataforma::Respondedor respondedor) {
+      std::string(kEsquema), [ponte = std::move(ponte)](plataforma::PedidoDoEsquema pedido, plataforma::Respondedor respondedor) {
         PedidoDeIpc p;
         p.metodo = std::move(pedido.metodo);
         p.uri = std::move(pedido.url);

@@ -146,7 +146,7 @@ void Responder::falha_em_texto(std::string_view texto) const { falha(escrever(Js
 
 bool Responder::respondido() const { return estado_->feito.load(); }
 
-std::string prefixo_das_chamadas() { return "ipc://" + std::string(kHostDoEsquema) + "/"; }
+std::string prefixo_das_chamadas() { return std::string(kEsquema) + "://" + std::string(kHostDoEsquema) + "/"; }
 
 struct Ponte::Dados {
   std::string origem_local;

@@ -1,3 +1,4 @@
+#include "context/politica.hpp"
 #include "ipc/ipc.hpp"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,13 @@ TEST(Ponte, ChavesDiferentesACadaExecucaoESoNoScript) {
   EXPECT_NE(chave_do_script(*a), chave_do_script(*b));
   EXPECT_NE(a->script_da_pagina().find("__PIRELA_IPC__"), std::string::npos);
   EXPECT_NE(a->script_da_pagina().find("__PIRELA_DESKTOP__"), std::string::npos);
+}
+
+TEST(Ponte, APoliticaDeConteudoDeixaAPaginaChamarOEsquema) {
+  EXPECT_EQ(pirela::ipc::kEsquema, pirela::contexto::ESQUEMA_DE_IPC);
+  auto politica = pirela::contexto::politica_de_conteudo();
+  EXPECT_NE((" " + politica.at("connect-src") + " ").find(" ipc: "), std::string::npos) << politica.at("connect-src");
+  EXPECT_TRUE(pirela::ipc::prefixo_das_chamadas().starts_with("ipc:"));
 }
 
 TEST(Ponte, SemAChaveCertaNaoHaResposta) {
