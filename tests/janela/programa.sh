@@ -5,6 +5,7 @@
 # the user removed alone.
 set -euo pipefail
 programa=$1
+fechar=$2
 # Own bus and runtime folder: other tests may run the program at the same time.
 if [ -z "${JANELA_PROGRAMA_ISOLADO:-}" ]; then
   export JANELA_PROGRAMA_ISOLADO=1
@@ -57,6 +58,15 @@ esperar test -f "$marcador" || falhar "no first-run marker"
 [ "$(od -An -c "$marcador" | tr -d ' ')" = "1" ] || falhar "marker holds: $(od -c "$marcador")"
 esperar test -f "$entrada" || falhar "no autostart entry"
 grep -q '^Exec=.*"--oculto"$' "$entrada" || falhar "entry: $(cat "$entrada")"
+
+# Closing the window hides it; the process and its tray icon stay.
+"$fechar" "$id"
+sem_janela_visivel() { ! tem_janela_visivel; }
+esperar sem_janela_visivel || falhar "closing did not hide the window"
+kill -0 "$pid" || falhar "closing ended the program"
+dbus-send --session --print-reply --dest="org.kde.StatusNotifierItem-$pid-1" /MenuBar com.canonical.dbusmenu.Event \
+  int32:1 string:clicked variant:int32:0 uint32:0 >/dev/null || falhar "no tray menu after closing"
+esperar tem_janela_visivel || falhar "\"Abrir o Pirela\" did not bring the window back"
 parar
 
 # The user turned starting with the system off; a second run leaves it off.
