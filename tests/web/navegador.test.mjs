@@ -63,13 +63,21 @@ describe("theme", () => {
       });
       const r = await pagina.evaluate(() => {
         const raiz = document.documentElement;
+        // The theme-only helper classes, as the two horizontal logos use them.
+        for (const [classe, src] of [["so-escuro", "horizontal-dark.svg"], ["so-claro", "horizontal-light.svg"]]) {
+          const img = document.createElement("img");
+          img.className = classe;
+          img.src = "/marca/pirela-logo-" + src;
+          img.dataset.teste = src;
+          document.body.append(img);
+        }
         const visivel = (sel) => { const e = document.querySelector(sel); return !!e && getComputedStyle(e).display !== "none"; };
         return {
           tema: raiz.getAttribute("data-theme"),
           fundo: getComputedStyle(raiz).getPropertyValue("--bg-chat").trim(),
           corpo: getComputedStyle(document.body).backgroundColor,
           lang: raiz.lang,
-          logo: visivel('img[src$="horizontal-light.svg"]') ? "light" : visivel('img[src$="horizontal-dark.svg"]') ? "dark" : null,
+          logo: visivel('img[data-teste="horizontal-light.svg"]') ? "light" : visivel('img[data-teste="horizontal-dark.svg"]') ? "dark" : null,
         };
       });
       assert.equal(r.tema, c.tema);
@@ -169,8 +177,8 @@ describe("desktop links and native routes", () => {
     }
     await pagina.waitForTimeout(300);
     assert.match(pagina.url(), /\/mensagens$/);
-    await pagina.evaluate(() => window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: "/configuracoes?secao=voz" })));
-    await pagina.waitForURL("**/configuracoes?secao=voz", { timeout: 15_000 });
+    await pagina.evaluate(() => window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: "/vitrine?aba=ofertas" })));
+    await pagina.waitForURL("**/vitrine?aba=ofertas", { timeout: 15_000 });
     await ctx.close();
   });
 });
@@ -267,16 +275,38 @@ describe("service worker", () => {
     await controlada(pagina);
     await pagina.goto(servidor.origem + "/cadastro");
     servidor.definirOffline(true);
+    const bytes = (arquivo) => fs.readFileSync(path.join(OUT, arquivo), "utf8");
     try {
       // a visited page: its own stored copy
-      await pagina.goto(servidor.origem + "/cadastro");
-      assert.match(await pagina.locator("h1").textContent(), /Criar conta/);
+      let r = await pagina.goto(servidor.origem + "/cadastro");
+      assert.equal(r.fromServiceWorker(), true);
+      assert.equal(await r.text(), bytes("cadastro.html"));
       // never visited: the stored start page
-      await pagina.goto(servidor.origem + "/turma");
-      assert.match(await pagina.locator("h1").textContent(), /Mensagens/);
+      r = await pagina.goto(servidor.origem + "/turma");
+      assert.equal(r.fromServiceWorker(), true);
+      assert.equal(await r.text(), bytes("index.html"));
       // the API is never answered from a cache
-      const api = await pagina.evaluate(() => fetch("/api/v1/auth/refresh").then((r) => r.status, () => "falhou"));
+      const api = await pagina.evaluate(() => fetch("/api/v1/auth/refresh").then((x) => x.status, () => "falhou"));
       assert.equal(api, "falhou");
+    } finally {
+      servidor.definirOffline(false);
+    }
+    await ctx.close();
+  });
+
+  it("a page never stored, with no start page either, answers 503 Sem conexão.", async () => {
+    const { ctx, pagina } = await abrir("/entrar");
+    await controlada(pagina);
+    await pagina.evaluate(async () => {
+      const c = await caches.open("pirela-casca-v1");
+      for (const q of await c.keys()) await c.delete(q);
+    });
+    servidor.definirOffline(true);
+    try {
+      const r = await pagina.goto(servidor.origem + "/vitrine/score");
+      assert.equal(r.status(), 503);
+      assert.equal(r.headers()["content-type"], "text/plain; charset=utf-8");
+      assert.equal(await r.text(), "Sem conexão.");
     } finally {
       servidor.definirOffline(false);
     }

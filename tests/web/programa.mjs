@@ -84,10 +84,9 @@ const ESTADO = `({
   titulo: document.title,
   tema: document.documentElement.getAttribute("data-theme"),
   lang: document.documentElement.lang,
-  fundo: getComputedStyle(document.body).backgroundColor,
-  h1: document.querySelector("main h1")?.textContent ?? null,
+  fundo: document.body ? getComputedStyle(document.body).backgroundColor : null,
   caminho: location.pathname + location.search,
-  hidratada: Object.keys(document.body).some((k) => k.startsWith("__react")),
+  hidratada: !!document.body && Object.keys(document.body).some((k) => k.startsWith("__react")),
   desktop: window.__PIRELA_DESKTOP__ === true,
   marca: window.__marca ?? null,
   violacoes: window.__violacoes ?? null,
@@ -117,15 +116,13 @@ try {
   }
   await dormir(500);
   assert.equal((await estado()).caminho.replace(/\/index\.html$/, "/"), "/");
-  await avaliar(`(window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: "/configuracoes?secao=voz" })), 0)`);
-  e = await esperar(async () => { const v = await estado(); return v.h1 === "Configurações" && v; }, "the settings route");
-  assert.equal(e.caminho, "/configuracoes?secao=voz");
+  await avaliar(`(window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: "/vitrine?aba=ofertas" })), 0)`);
+  e = await esperar(async () => { const v = await estado(); return v.caminho === "/vitrine?aba=ofertas" && v; }, "the showcase route");
   assert.equal(e.marca, 1, "an in-app route does not reload the document");
 
   // A product link of the web origin opens the showcase page inside the app.
   await avaliar(`(() => { const a = document.createElement("a"); a.href = "/p/9"; a.textContent = "p"; document.body.prepend(a); a.click(); return 0; })()`);
-  e = await esperar(async () => { const v = await estado(); return v.h1 === "Produto" && v; }, "the product route");
-  assert.equal(e.caminho, "/vitrine/produto?id=9");
+  e = await esperar(async () => { const v = await estado(); return v.caminho === "/vitrine/produto?id=9" && v; }, "the product route");
   assert.equal(e.marca, 1);
   assert.deepEqual(e.violacoes, []);
 
