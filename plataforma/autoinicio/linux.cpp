@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 namespace pirela::plataforma {
@@ -115,7 +116,19 @@ Talvez<bool> AutoInicio::ativo() const {
   std::error_code erro;
   const bool existe = std::filesystem::is_regular_file(caminho, erro);
   if (erro && erro != std::errc::no_such_file_or_directory) return Falha{"não foi possível ler a entrada: " + erro.message()};
-  return existe;
+  if (!existe) return false;
+  // The desktop's own switch turns an entry off without removing it.
+  std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> arquivo(g_key_file_new(), g_key_file_free);
+  if (!g_key_file_load_from_file(arquivo.get(), caminho.c_str(), G_KEY_FILE_NONE, nullptr)) return true;
+  auto sim = [&](const char* chave) {
+    return g_key_file_get_boolean(arquivo.get(), G_KEY_FILE_DESKTOP_GROUP, chave, nullptr) == TRUE;
+  };
+  auto tem = [&](const char* chave) {
+    return g_key_file_has_key(arquivo.get(), G_KEY_FILE_DESKTOP_GROUP, chave, nullptr) == TRUE;
+  };
+  if (sim("Hidden")) return false;
+  if (tem("X-GNOME-Autostart-enabled") && !sim("X-GNOME-Autostart-enabled")) return false;
+  return true;
 }
 
 }  // namespace pirela::plataforma

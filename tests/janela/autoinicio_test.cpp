@@ -71,6 +71,20 @@ TEST_F(AutoInicioXdg, CaminhoComCaracteresReservadosFicaCitado) {
   EXPECT_NE(texto.find(R"(Exec="/opt/meu \\"app\\"/\\$x%%/pirela" "--oculto")"), std::string::npos) << texto;
 }
 
+TEST_F(AutoInicioXdg, EntradaDesligadaPeloDesktopNaoContaComoLigada) {
+  pirela::plataforma::AutoInicio servico({"--oculto"}, "br.com.pirela.app", "Pirela", "/opt/pirela/pirela");
+  const fs::path entrada = config_ / "autostart" / "br.com.pirela.app.desktop";
+  for (const char* desligada : {"Hidden=true\n", "X-GNOME-Autostart-enabled=false\n"}) {
+    fs::create_directories(entrada.parent_path());
+    std::ofstream(entrada) << "[Desktop Entry]\nType=Application\nExec=/opt/pirela/pirela\n" << desligada;
+    EXPECT_FALSE(servico.ativo().valor()) << desligada;
+    // Turning it on writes a fresh entry.
+    ASSERT_TRUE(servico.ativar());
+    EXPECT_TRUE(servico.ativo().valor());
+  }
+  ASSERT_TRUE(servico.desativar());
+}
+
 TEST_F(AutoInicioXdg, QuebraDeLinhaNaoViraOutraChave) {
   pirela::plataforma::AutoInicio servico({"--oculto"}, "br.com.pirela.app", "Pirela", "/opt/x\nExec=/bin/mal");
   EXPECT_FALSE(servico.ativar());
