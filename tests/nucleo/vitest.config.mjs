@@ -12,7 +12,7 @@ export default {
     alias: [
       { find: /^@\//, replacement: path.join(web, "src") + "/" },
       // Bare imports of the tests resolve in the web project, as its own files do.
-      { find: /^(react|react-dom)(\/.*)?$/, replacement: path.join(web, "node_modules") + "/$1$2" },
+      { find: /^(react|react-dom|zod)(\/.*)?$/, replacement: path.join(web, "node_modules") + "/$1$2" },
     ],
   },
   test: {

@@ -6,6 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { createElement } from "react";
 import { renderToString } from "react-dom/server";
+import { z } from "zod";
 
 const gerado = path.resolve(__dirname, "../../../web/src/nucleo/gerado");
 const bytes = fs.readFileSync(path.join(gerado, "tuq_client_wasm_bg.wasm"));
@@ -76,6 +77,16 @@ describe("mensagemDoCampo", () => {
     await refinarCampo("senha")("curta", { addIssue: (p) => problemas.push(p.message) });
     expect(problemas).toEqual(["A senha precisa de pelo menos 12 caracteres."]);
     await expect(mensagemDoCampo("idade" as never, "1")).rejects.toThrow("campo desconhecido: idade");
+  });
+
+  test("works as a schema's asynchronous refinement", async () => {
+    vi.stubGlobal("fetch", vi.fn(async () => respostaWasm("application/wasm")));
+    const { refinarCampo } = await moduloNovo();
+    const esquema = z.object({ email: z.string().superRefine(refinarCampo("email")) });
+    const r = await esquema.safeParseAsync({ email: "sem-arroba" });
+    expect(r.success).toBe(false);
+    expect(r.error?.issues.map((p) => [p.path.join("."), p.message])).toEqual([["email", "E-mail sem @ ou com mais de um."]]);
+    expect((await esquema.safeParseAsync({ email: "eu@exemplo.com" })).success).toBe(true);
   });
 });
 
