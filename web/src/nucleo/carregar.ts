@@ -44,7 +44,10 @@ async function iniciar(): Promise<ModuloDoNucleo> {
   });
   const pronto = criarNucleo({
     instantiateWasm(importacoes, receber) {
-      instanciar(endereco, importacoes).then(({ instance, module }) => receber(instance, module), falhar);
+      // A failure while starting the instance fails the load too.
+      instanciar(endereco, importacoes)
+        .then(({ instance, module }) => receber(instance, module))
+        .catch(falhar);
       return {};
     },
   });
