@@ -8,6 +8,8 @@ const web = path.resolve(aqui, "../../web");
 
 export default {
   root: aqui,
+  // The WebAssembly build and the web project lie outside this folder.
+  server: { fs: { allow: [path.resolve(aqui, "../..")] } },
   resolve: {
     alias: [
       { find: /^@\//, replacement: path.join(web, "src") + "/" },

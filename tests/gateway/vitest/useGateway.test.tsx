@@ -4,6 +4,7 @@
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
+import { pathToFileURL } from "node:url";
 import { act, renderHook } from "@testing-library/react";
 import { useGateway } from "@/gateway/useGateway";
 // @ts-expect-error: a plain ES module of the tests
@@ -15,7 +16,7 @@ const { WebSocket: WebSocketDoNode } = createRequire(path.resolve(__dirname, "..
 let modulo: { cliente: new (s: bigint) => { despachar(e: string): string; delete(): void; isDeleted(): boolean } };
 
 beforeAll(async () => {
-  const { default: criar } = await import(path.join(pasta, "tuq_client_wasm.js"));
+  const { default: criar } = await import(/* @vite-ignore */ pathToFileURL(path.join(pasta, "tuq_client_wasm.js")).href);
   modulo = await criar({ wasmBinary: fs.readFileSync(path.join(pasta, "tuq_client_wasm_bg.wasm")) });
 });
 
