@@ -114,6 +114,22 @@ bool reservado(std::u32string_view nome) {
   return p.size() == 4 && (p.starts_with("COM") || p.starts_with("LPT")) && p[3] >= '0' && p[3] <= '9';
 }
 
+// The longest prefix of UTF-8 `s` of at most `limite` bytes, never cutting a sequence.
+std::string cortar_em_bytes(const std::string& s, std::size_t limite) {
+  if (s.size() <= limite) return s;
+  std::size_t fim = limite;
+  while (fim > 0 && (static_cast<unsigned char>(s[fim]) & 0xC0) == 0x80) --fim;
+  return s.substr(0, fim);
+}
+
+// A candidate name that the file system can hold: 180 characters may be more
+// bytes than a name may have here, so the stem gives way, the extension stays.
+std::string candidato(const std::string& tronco, const std::string& sufixo, std::size_t limite) {
+  if (tronco.size() + sufixo.size() <= limite) return tronco + sufixo;
+  if (sufixo.size() < limite) return cortar_em_bytes(tronco, limite - sufixo.size()) + sufixo;
+  return cortar_em_bytes(tronco + sufixo, limite);
+}
+
 enum class Abertura { aberto, existe, falhou };
 
 Abertura criar_exclusivo(const std::filesystem::path& caminho, int& fd) {
@@ -197,11 +213,13 @@ Resultado<Json> salvar_bytes(std::span<const std::uint8_t> corpo, std::optional<
     tronco = limpo.substr(0, ponto);
     extensao = limpo.substr(ponto);
   }
-  std::filesystem::path destino = *pasta / limpo;
+  long maximo = ::pathconf(pasta->c_str(), _PC_NAME_MAX);
+  std::size_t limite = maximo > 0 ? static_cast<std::size_t>(maximo) : 255;
+  std::filesystem::path destino = *pasta / candidato(tronco, extensao, limite);
   int fd = -1;
   auto aberto = criar_exclusivo(destino, fd);
   for (int n = 1; aberto == Abertura::existe && n <= 9999; ++n) {
-    destino = *pasta / (tronco + " (" + std::to_string(n) + ")" + extensao);
+    destino = *pasta / candidato(tronco, " (" + std::to_string(n) + ")" + extensao, limite);
     aberto = criar_exclusivo(destino, fd);
   }
   if (aberto != Abertura::aberto) return falha("NAO_GRAVOU");

@@ -29,6 +29,7 @@ using PastaDeDownloads = std::function<std::optional<std::filesystem::path>()>;
 
 // Writes `corpo` into the folder under the cleaned name, or under
 // "<stem> (n)<extension>" when that name is taken, and answers the full path.
+// A name longer in bytes than the file system allows loses the end of its stem.
 Resultado<Json> salvar_bytes(std::span<const std::uint8_t> corpo, std::optional<std::string_view> nome,
                              const PastaDeDownloads& pasta);
 

@@ -145,6 +145,23 @@ TEST_F(Salvar, CaminhoQueNaoEUtf8VoltaComSubstituto) {
   EXPECT_TRUE(fs::exists(downloads_ / "a.txt"));
 }
 
+TEST_F(Salvar, NomeLongoDemaisEmBytesEncolheOTroncoEGuardaAExtensao) {
+  std::string nome;
+  for (int i = 0; i < 176; ++i) nome += "%C3%A9";  // 176 x "é": 352 bytes
+  nome += ".txt";
+  for (int vez = 0; vez < 2; ++vez) {
+    auto r = salvar("x", nome);
+    ASSERT_TRUE(r.ok()) << r.erro().codigo;
+    fs::path salvo = r.valor().get<std::string>();
+    EXPECT_EQ(salvo.parent_path(), downloads_);
+    std::string arquivo = salvo.filename().string();
+    EXPECT_LE(arquivo.size(), 255u);
+    EXPECT_TRUE(arquivo.starts_with("\xC3\xA9\xC3\xA9"));
+    EXPECT_TRUE(arquivo.ends_with(vez == 0 ? "\xC3\xA9.txt" : "\xC3\xA9 (1).txt")) << arquivo;
+    EXPECT_TRUE(fs::exists(salvo));
+  }
+}
+
 TEST_F(Salvar, CorpoVazioESemNome) {
   auto r = salvar("", std::nullopt);
   ASSERT_TRUE(r.ok());
