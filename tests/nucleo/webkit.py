@@ -26,6 +26,8 @@ try {
   r.vazio = m.procurar_prova("a", 0, 2 ** 64, 5) === undefined;
   const c = new m.cliente(2n ** 64n - 1n);
   r.marcacao = JSON.parse(c.marcacao("**a** \\uD800"));
+  // A C++ exception thrown and caught inside the module (the JSON reader's).
+  try { c.despachar("{nao"); } catch (e) { r.despachar = (e instanceof Error) && /parse error/.test(e.message); }
   c.delete();
   r.automod = JSON.parse(m.testar_automod("cpf 529.982.247-25", ["dados_pessoais"], [])).texto;
 } catch (e) { r.falha = String(e); }
@@ -39,6 +41,7 @@ ESPERADO = {
     "vazio": True,
     "marcacao": [{"tipo": "negrito", "dados": [{"tipo": "texto", "dados": "a"}]}, {"tipo": "texto", "dados": " \ufffd"}],
     "automod": "cpf [dado oculto]",
+    "despachar": True,
 }
 
 
