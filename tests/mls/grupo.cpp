@@ -362,3 +362,36 @@ TEST_F(Grupos, MembroQueSePassaPorOutroERecusado) {
 
 }  // namespace
 }  // namespace mls
+
+namespace mls {
+namespace {
+
+// A stored group whose bytes were damaged is refused when loaded, never trusted blindly.
+TEST_F(Grupos, EstadoGuardadoDanificado) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  formar(a, {&b});
+  auto mensagem = certo(a.cliente.cifrar(id, texto("x")));
+  auto chave = chave_de_grupo_no_armazem(id);
+  auto original = *b.armazem.ler(chave);
+  std::mt19937 aleatorio(99);
+  for (int i = 0; i < 300; ++i) {
+    auto danificado = original;
+    if (i % 3 == 0) {
+      danificado.resize(aleatorio() % danificado.size());
+    } else {
+      for (int k = 0; k < 1 + i % 4; ++k) danificado[aleatorio() % danificado.size()] ^= static_cast<std::uint8_t>(1 + aleatorio() % 255);
+    }
+    Armazem copia = b.armazem;
+    copia.gravar(chave, danificado);
+    auto cliente = certo(Cliente::carregar(*provedor, copia, texto("b"), b.cliente.chave_publica()));
+    (void)cliente.membros(id);
+    (void)cliente.receber(id, mensagem, agora);
+    (void)cliente.cifrar(id, texto("y"));
+    (void)cliente.info_do_grupo(id);
+  }
+  EXPECT_EQ(certo(b.cliente.receber(id, mensagem, agora)).dados, texto("x"));
+}
+
+}  // namespace
+}  // namespace mls

@@ -193,6 +193,8 @@ void ArvoreDeSegredos::escrever(Escritor& e) const {
 ArvoreDeSegredos ArvoreDeSegredos::ler(Leitor& l) {
   ArvoreDeSegredos a;
   a.folhas_ = l.u32();
+  exigir_formato(a.folhas_ > 0 && a.folhas_ <= (1u << 30) && (a.folhas_ & (a.folhas_ - 1)) == 0,
+                 "árvore de segredos com tamanho inválido");
   l.lista([&](Leitor& d) {
     auto x = d.u32();
     a.nos_[x] = d.vetor();

@@ -38,9 +38,11 @@ std::uint32_t irmao(std::uint32_t x, std::uint32_t folhas) {
   return x < p ? direita(p) : esquerda(p);
 }
 std::vector<std::uint32_t> caminho_direto(std::uint32_t x, std::uint32_t folhas) {
+  exigir(folhas > 0 && folhas <= (1u << 30) && x < largura(folhas), "nó fora da árvore");
   std::vector<std::uint32_t> r;
   auto topo = raiz(folhas);
   while (x != topo) {
+    exigir(nivel(x) < nivel(topo), "nó fora da árvore");
     x = pai(x, folhas);
     r.push_back(x);
   }

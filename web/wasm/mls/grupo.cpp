@@ -577,6 +577,7 @@ Grupo Grupo::ler(Leitor& l) {
   g.contexto = ContextoDoGrupo::ler(l);
   g.arvore = Arvore::de_codificada(ler_arvore(l));
   g.eu = l.u32();
+  exigir_formato(g.arvore.folha(g.eu) != nullptr, "estado do grupo sem a folha do membro");
   l.lista([&](Leitor& d) {
     auto x = d.u32();
     g.privadas[x] = d.vetor();
