@@ -74,7 +74,8 @@ const char* const kScript = R"JS((() => {
   const reservados = ["content-type", "@CABECALHO@"];
   const ehBytes = (v) => v instanceof ArrayBuffer || ArrayBuffer.isView(v);
   async function invocar(comando, argumentos = {}, opcoes = {}) {
-    const cabecalhos = {};
+    // No prototype: a setter the page puts on Object.prototype never sees the key.
+    const cabecalhos = Object.create(null);
     const extra = opcoes && opcoes.headers;
     if (extra) {
       const pares = extra instanceof Headers ? Array.from(extra.entries()) : Object.entries(extra);

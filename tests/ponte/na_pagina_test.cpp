@@ -154,6 +154,19 @@ TEST_F(NaPagina, ChamadaSemAChaveNaoRecebeResposta) {
   EXPECT_EQ(g_chegadas.count("sessao_sair"), 0u);
 }
 
+TEST_F(NaPagina, OsScriptsDaPaginaNaoVeemAChave) {
+  auto j = abrir("principal", "tuque://localhost/index.html");
+  ASSERT_TRUE(j);
+  auto r = rodar(*j, R"(
+    const vistos = [];
+    Object.defineProperty(Object.prototype, 'x-pirela-chave', {configurable: true, set(v) { vistos.push(v); }});
+    const ok = await window.__PIRELA_IPC__.invocar('abrir_com_o_sistema', {}, {headers: {'x-teste-eco': '1'}});
+    delete Object.prototype['x-pirela-chave'];
+    const texto = String(window.__PIRELA_IPC__.invocar) + Object.keys(window).join(',');
+    return [ok, vistos.length, /[0-9a-f]{64}/.test(texto)];)");
+  EXPECT_EQ(r, Json({{"ok", true}, {"v", {"abrir_com_o_sistema", 0, false}}}));
+}
+
 TEST_F(NaPagina, OutraOrigemOuOutraJanelaSaoRecusadas) {
   auto outra_origem = abrir("principal", "outro://localhost/index.html");
   auto outra_janela = abrir("outra", "tuque://localhost/index.html");
