@@ -1,0 +1,236 @@
+// E-mail sign-in end to end in the built program's window: the page calls
+// sessao_entrar, the native side posts to the stand-in API and keeps the
+// renewal token in the keyring; a restart stays signed in through
+// sessao_renovar; sessao_sair signs out, and the next start is signed out.
+//   node --experimental-websocket desktop.mjs <pirela> <the build's API base URL>
+// The program's HTTPS client reaches the stand-in through a CONNECT proxy
+// that tunnels only the web host, with a certificate for that host signed by
+// a throw-away CA that the client trusts as its system roots.
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
+import { certificados } from "./apoio.mjs";
+
+const [programa, baseDaApi] = process.argv.slice(2);
+const urlDaBase = new URL(baseDaApi);
+const hostDaWeb = urlDaBase.hostname;
+const autoridade = `${hostDaWeb}:${urlDaBase.port || "443"}`;
+const raiz = fs.mkdtempSync(path.join(os.tmpdir(), "contas-desktop-"));
+let processo = null;
+let api = null;
+let proxy = null;
+let pastaDaCa = null;
+
+async function sair(codigo, texto) {
+  if (texto) console.error(texto);
+  try { processo?.kill("SIGKILL"); } catch {}
+  try { proxy?.close(); } catch {}
+  try { await api?.fechar(); } catch {}
+  fs.rmSync(raiz, { recursive: true, force: true });
+  if (pastaDaCa) fs.rmSync(pastaDaCa, { recursive: true, force: true });
+  process.exit(codigo);
+}
+const falhar = (texto) => sair(1, `FALHOU: ${texto}`);
+setTimeout(() => falhar("time-out"), 240_000).unref();
+
+const dormir = (ms) => new Promise((ok) => setTimeout(ok, ms));
+async function esperar(condicao, oque, limite = 45_000) {
+  const fim = Date.now() + limite;
+  for (;;) {
+    const v = await condicao();
+    if (v) return v;
+    if (Date.now() > fim) return falhar(`waited for ${oque}`);
+    await dormir(150);
+  }
+}
+const portaLivre = () => new Promise((ok) => {
+  const s = net.createServer().listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => ok(p)); });
+});
+
+// The stand-in API, with a certificate that also names the web host.
+pastaDaCa = certificados([hostDaWeb]);
+api = await criarApiDeTeste({ certificados: pastaDaCa, base: urlDaBase.pathname });
+const raizes = path.join(raiz, "raizes");
+fs.mkdirSync(raizes);
+fs.copyFileSync(path.join(pastaDaCa, "ca.pem"), path.join(raizes, "ca.pem"));
+execFileSync("openssl", ["rehash", raizes]);
+
+const sessao = (acesso, refresh) => ({
+  acesso, acesso_expira_em: new Date(Date.now() + 3_600_000).toISOString(),
+  expira_em: new Date(Date.now() + 30 * 86_400_000).toISOString(), conta: "7", refresh,
+});
+api.roteiro([
+  { metodo: "POST", caminho: "/auth/login", status: 200, corpo: sessao("acesso-da-entrada", "refresh-da-entrada") },
+  { metodo: "POST", caminho: "/auth/refresh", status: 200, corpo: sessao("acesso-renovado", "refresh-renovado") },
+  { metodo: "POST", caminho: "/auth/logout", status: 204 },
+]);
+
+// CONNECT proxy: the web host goes to the stand-in, anything else is refused.
+proxy = net.createServer((cliente) => {
+  cliente.once("data", (cabeca) => {
+    const linha = cabeca.toString("latin1").split("\r\n")[0] ?? "";
+    const [, alvo] = /^CONNECT (\S+) HTTP\/1\.[01]$/.exec(linha) ?? [];
+    if (alvo !== autoridade) {
+      cliente.end("HTTP/1.1 403 Forbidden\r\n\r\n");
+      return;
+    }
+    const destino = net.connect(api.porta, "127.0.0.1", () => {
+      cliente.write("HTTP/1.1 200 Connection Established\r\n\r\n");
+      destino.pipe(cliente);
+      cliente.pipe(destino);
+    });
+    destino.on("error", () => cliente.destroy());
+    cliente.on("error", () => destino.destroy());
+  });
+});
+await new Promise((ok) => proxy.listen(0, "127.0.0.1", ok));
+const enderecoDoProxy = `http://127.0.0.1:${proxy.address().port}`;
+
+const ambiente = {
+  ...process.env, HOME: path.join(raiz, "casa"), XDG_RUNTIME_DIR: path.join(raiz, "run"),
+  XDG_CONFIG_HOME: path.join(raiz, "casa", ".config"), XDG_DATA_HOME: path.join(raiz, "casa", ".local", "share"),
+  ASAN_OPTIONS: `${process.env.ASAN_OPTIONS ?? ""}:detect_leaks=0`,
+  https_proxy: enderecoDoProxy, HTTPS_PROXY: enderecoDoProxy, no_proxy: "", NO_PROXY: "",
+  SSL_CERT_DIR: raizes, SSL_CERT_FILE: path.join(raizes, "ca.pem"),
+};
+fs.mkdirSync(ambiente.HOME, { recursive: true });
+fs.mkdirSync(ambiente.XDG_RUNTIME_DIR, { recursive: true });
+fs.chmodSync(ambiente.XDG_RUNTIME_DIR, 0o700);
+
+// The page, through the web inspector; an evaluation that fails (a page
+// being replaced) answers undefined instead of ending the test.
+async function conectar(porta) {
+  const lista = await esperar(async () => {
+    try { const r = await fetch(`http://127.0.0.1:${porta}/`); const t = await r.text(); return t.includes("/socket/") && t; }
+    catch { return false; }
+  }, "the inspector's target list");
+  const caminho = lista.match(/(\/socket\/[^']+\/WebPage)/)[1];
+  const ws = new WebSocket(`ws://127.0.0.1:${porta}${caminho}`);
+  let alvo, seq = 0;
+  const pendentes = new Map();
+  ws.onmessage = (m) => {
+    const msg = JSON.parse(m.data);
+    if (msg.method === "Target.targetCreated") alvo = msg.params.targetInfo.targetId;
+    if (msg.method === "Target.dispatchMessageFromTarget") {
+      const dentro = JSON.parse(msg.params.message);
+      pendentes.get(dentro.id)?.(dentro);
+      pendentes.delete(dentro.id);
+    }
+  };
+  await new Promise((ok, erro) => { ws.onopen = ok; ws.onerror = erro; });
+  await esperar(() => alvo, "the page target");
+  const avaliar = async (expressao) => {
+    const id = ++seq;
+    const resposta = new Promise((ok) => { pendentes.set(id, ok); setTimeout(() => ok(null), 5000); });
+    ws.send(JSON.stringify({ id, method: "Target.sendMessageToTarget", params: { targetId: alvo,
+      message: JSON.stringify({ id, method: "Runtime.evaluate", params: { expression: expressao, returnByValue: true } }) } }));
+    const r = await resposta;
+    if (!r || r.error || r.result?.wasThrown) return undefined;
+    return r.result.result.value;
+  };
+  return { avaliar, fechar: () => ws.close() };
+}
+
+async function iniciar() {
+  const porta = await portaLivre();
+  processo = spawn(programa, [], { env: { ...ambiente, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${porta}` },
+    stdio: ["ignore", "ignore", "inherit"] });
+  const pagina = await conectar(porta);
+  await esperar(async () => (await pagina.avaliar("typeof window.__PIRELA_IPC__ === 'object' && document.readyState === 'complete'")) === true,
+    "the page and its IPC object");
+  return pagina;
+}
+
+async function parar() {
+  const fim = new Promise((ok) => processo.once("exit", ok));
+  processo.kill("SIGTERM");
+  const morto = await Promise.race([fim.then(() => true), dormir(10_000).then(() => false)]);
+  if (!morto) {
+    processo.kill("SIGKILL");
+    await fim;
+  }
+  processo = null;
+}
+
+// Opens /entrar (a full load) and answers where the page settles: "/" when
+// it left for home (signed in), "/entrar" when it stays (signed out: the QR
+// tab then asks for a pairing code, which only happens once the session is
+// known to be out).
+const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
+async function abrirEntrar(pagina) {
+  const codigosAntes = recebidos("POST", "/auth/pairing").length;
+  await pagina.avaliar("(window.__velha = true, location.assign('/entrar'), true)");
+  return esperar(async () => {
+    const onde = await pagina.avaliar("JSON.stringify({ p: location.pathname, velha: window.__velha === true, pronto: document.readyState })");
+    if (!onde) return false;
+    const { p, velha, pronto } = JSON.parse(onde);
+    if (velha || pronto !== "complete") return false;
+    if (p === "/") return "/";
+    if (p.startsWith("/entrar") && recebidos("POST", "/auth/pairing").length > codigosAntes) return "/entrar";
+    return false;
+  }, "/entrar to settle");
+}
+
+// 1. Signed out at first: /entrar stays, with the e-mail tab and no phone tab.
+let pagina = await iniciar();
+if ((await abrirEntrar(pagina)) !== "/entrar") falhar("signed in before any sign-in");
+await esperar(async () => (await pagina.avaliar("!!document.getElementById('aba-email')")) === true, "the e-mail tab");
+const abas = await pagina.avaliar("JSON.stringify([...document.querySelectorAll('[role=tab]')].map(t => t.textContent))");
+if (abas !== JSON.stringify(["QR code pelo app", "E-mail"])) falhar(`tabs on the desktop: ${abas}`);
+
+// 2. Sign in through the e-mail form.
+await pagina.avaliar(`(() => {
+  document.getElementById('aba-email').click();
+  return true; })()`);
+await esperar(async () => (await pagina.avaliar("!!document.querySelector('input[type=password]')")) === true, "the e-mail form");
+await pagina.avaliar(`(() => {
+  const por = (campo, valor) => {
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(campo, valor);
+    campo.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  por(document.querySelector('input[type=email]'), 'ana@exemplo.com');
+  por(document.querySelector('input[type=password]'), 'senha certa');
+  [...document.querySelectorAll('button[type=submit]')].find(b => b.textContent === 'Entrar').click();
+  return true; })()`);
+await esperar(async () => (await pagina.avaliar("location.pathname")) === "/", "the page to leave /entrar after signing in");
+const logins = recebidos("POST", "/auth/login");
+if (logins.length !== 1) falhar(`${logins.length} login requests`);
+if (logins[0].corpo !== JSON.stringify({ codigo_mfa: null, email: "ana@exemplo.com", plataforma: "windows", senha: "senha certa" })) {
+  falhar(`login body ${logins[0].corpo}`);
+}
+pagina.fechar();
+
+// 3. A restart stays signed in: the renewal token came from the keyring.
+await parar();
+const antes = recebidos("POST", "/auth/refresh").length;
+pagina = await iniciar();
+if ((await abrirEntrar(pagina)) !== "/") falhar("after a restart the page was signed out");
+const renovacoes = recebidos("POST", "/auth/refresh").slice(antes);
+if (renovacoes.length < 1 || renovacoes[0].corpo !== JSON.stringify({ refresh: "refresh-da-entrada" })) {
+  falhar(`renewal after restart: ${JSON.stringify(renovacoes.map((r) => r.corpo))}`);
+}
+
+// 4. Sign out through the native command, with the current access token.
+const resposta = await pagina.avaliar(`(window.__saiu = null, window.__PIRELA_IPC__.invocar('sessao_sair', { acesso: 'acesso-renovado' })
+  .then(v => { window.__saiu = JSON.stringify({ v }); }, e => { window.__saiu = JSON.stringify({ e }); }), true)`);
+if (resposta !== true) falhar("could not call sessao_sair");
+const saida = await esperar(async () => await pagina.avaliar("window.__saiu"), "sessao_sair to answer");
+if (saida !== JSON.stringify({ v: null })) falhar(`sessao_sair answered ${saida}`);
+const logout = recebidos("POST", "/auth/logout");
+const autorizacao = logout[0]?.cabecalhos.find(([n]) => n.toLowerCase() === "authorization")?.[1];
+if (logout.length !== 1 || autorizacao !== "Bearer acesso-renovado") falhar(`logout: ${JSON.stringify(logout.map((r) => r.cabecalhos))}`);
+pagina.fechar();
+
+// 5. Signed out, also after a restart, and no renewal is even sent.
+await parar();
+const depoisDeSair = recebidos("POST", "/auth/refresh").length;
+pagina = await iniciar();
+if ((await abrirEntrar(pagina)) !== "/entrar") falhar("after signing out the page was still signed in");
+if (recebidos("POST", "/auth/refresh").length !== depoisDeSair) falhar("a renewal was sent with no stored token");
+pagina.fechar();
+await parar();
+console.log("ok: sign-in, restart, sign-out");
+await sair(0);
