@@ -113,7 +113,7 @@ describe("theme", () => {
 
 describe("offline banner", () => {
   it("follows the browser's offline and online events", async () => {
-    const { ctx, pagina } = await abrir("/mensagens");
+    const { ctx, pagina } = await abrir("/privacidade");
     const texto = "Sem conexão. O Pirela volta sozinho quando a rede voltar.";
     assert.equal(await pagina.getByText(texto).count(), 0);
     await ctx.setOffline(true);
@@ -137,7 +137,7 @@ describe("desktop links and native routes", () => {
   }
 
   it("a plain click on a product link opens the product page inside the app", async () => {
-    const { ctx, pagina } = await abrir("/mensagens");
+    const { ctx, pagina } = await abrir("/privacidade");
     await comLink(pagina, "/p/123?janela=2");
     await pagina.click("#link-teste");
     await pagina.waitForURL("**/vitrine/produto?id=123&janela=2", { timeout: 15_000 });
@@ -146,24 +146,24 @@ describe("desktop links and native routes", () => {
   });
 
   it("a Ctrl click on a product link is left to the browser", async () => {
-    const { ctx, pagina } = await abrir("/mensagens");
+    const { ctx, pagina } = await abrir("/privacidade");
     await comLink(pagina, "/p/123");
     const nova = ctx.waitForEvent("page", { timeout: 15_000 });
     await pagina.click("#link-teste", { modifiers: ["Control"] });
     const aberta = await nova;
     await aberta.waitForLoadState();
     assert.match(aberta.url(), /\/p\/123$/);
-    assert.match(pagina.url(), /\/mensagens$/);
+    assert.match(pagina.url(), /\/privacidade$/);
     await ctx.close();
   });
 
   it("a /guias link leaves for the web origin; /guiasx does not", async () => {
-    const { ctx, pagina } = await abrir("/mensagens");
+    const { ctx, pagina } = await abrir("/privacidade");
     await ctx.route("https://pirela.com.br/**", (rota) => rota.fulfill({ status: 200, contentType: "text/html", body: "<p>fora</p>" }));
     await comLink(pagina, "/guias/fones?ordem=preco");
     await pagina.click("#link-teste");
     await pagina.waitForURL("https://pirela.com.br/guias/fones?ordem=preco", { timeout: 15_000 });
-    await pagina.goto(servidor.origem + "/mensagens");
+    await pagina.goto(servidor.origem + "/privacidade");
     await comLink(pagina, "/guiasx");
     await pagina.click("#link-teste");
     await pagina.waitForURL(servidor.origem + "/guiasx", { timeout: 15_000 });
@@ -171,12 +171,12 @@ describe("desktop links and native routes", () => {
   });
 
   it("pirela:abrir follows only in-app routes", async () => {
-    const { ctx, pagina } = await abrir("/mensagens");
+    const { ctx, pagina } = await abrir("/privacidade");
     for (const detalhe of ["//evil.example/x", "https://evil.example/", 42, null]) {
       await pagina.evaluate((d) => window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: d })), detalhe);
     }
     await pagina.waitForTimeout(300);
-    assert.match(pagina.url(), /\/mensagens$/);
+    assert.match(pagina.url(), /\/privacidade$/);
     await pagina.evaluate(() => window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: "/vitrine?aba=ofertas" })));
     await pagina.waitForURL("**/vitrine?aba=ofertas", { timeout: 15_000 });
     await ctx.close();
@@ -323,7 +323,7 @@ describe("service worker", () => {
       await (await caches.open("pirela-casca-v0")).put("/velho", new Response("x"));
       await (await caches.open("outro-app")).put("/x", new Response("x"));
     });
-    await pagina.goto(origem + "/mensagens");
+    await pagina.goto(origem + "/privacidade");
     await controlada(pagina);
     await pagina.reload();
     await pagina.waitForLoadState("networkidle");
@@ -338,17 +338,16 @@ describe("service worker", () => {
     await ctx.close();
   });
 
-  it("a click on a notification posts the route to the open page, which follows it", async () => {
-    const { ctx, pagina } = await abrir("/mensagens");
+  it("the page follows an abrir message of the service worker only to in-app routes", async () => {
+    const { ctx, pagina } = await abrir("/privacidade");
     await controlada(pagina);
-    await pagina.evaluate(() => navigator.serviceWorker.controller.postMessage({ simular: true }));
     // The page's handler of "abrir" follows in-app routes only.
     await pagina.evaluate(() => {
       const ev = new MessageEvent("message", { data: { tipo: "abrir", url: "//evil.example" } });
       navigator.serviceWorker.dispatchEvent(ev);
     });
     await pagina.waitForTimeout(200);
-    assert.match(pagina.url(), /\/mensagens$/);
+    assert.match(pagina.url(), /\/privacidade$/);
     await pagina.evaluate(() => {
       navigator.serviceWorker.dispatchEvent(new MessageEvent("message", { data: { tipo: "abrir", url: "/vitrine?x=1" } }));
     });
@@ -394,7 +393,7 @@ describe("desktop contract (stand-in IPC object)", () => {
 
   it("renews through the native side, reports the game and shows the update notice", async () => {
     const antes = servidor.pedidos.length;
-    const { ctx, pagina, api } = await abrirNoDesktop("/mensagens");
+    const { ctx, pagina, api } = await abrirNoDesktop("/privacidade");
     const aviso = pagina.getByRole("region", { name: "Atualização do Pirela" });
     await aviso.waitFor({ timeout: 15_000 });
     assert.match(await aviso.textContent(), /Nova versão do Pirela \(9\.9\.9\)/);

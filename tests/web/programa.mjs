@@ -107,6 +107,11 @@ try {
   assert.equal(e.fundo, "rgb(21, 29, 24)");
   assert.equal(e.desktop, true);
 
+  // A static page, so the checks below do not depend on where a signed-out start page sends the user.
+  await avaliar(`(location.href = "/privacidade", 0)`);
+  e = await esperar(async () => { const v = await estado(); return v.hidratada && v.caminho === "/privacidade" && v; }, "the privacy page");
+  assert.equal(e.titulo, "Privacidade · Pirela");
+
   await avaliar(`(window.__marca = 1, window.__violacoes = [],
     document.addEventListener("securitypolicyviolation", (v) => __violacoes.push(v.violatedDirective + " " + v.blockedURI)), 0)`);
 
@@ -115,7 +120,7 @@ try {
     await avaliar(`(window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: ${d} })), 0)`);
   }
   await dormir(500);
-  assert.equal((await estado()).caminho.replace(/\/index\.html$/, "/"), "/");
+  assert.equal((await estado()).caminho, "/privacidade");
   await avaliar(`(window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: "/vitrine?aba=ofertas" })), 0)`);
   e = await esperar(async () => { const v = await estado(); return v.caminho === "/vitrine?aba=ofertas" && v; }, "the showcase route");
   assert.equal(e.marca, 1, "an in-app route does not reload the document");
