@@ -63,6 +63,9 @@ export function ProvedorDeSessao({ children }: { children: React.ReactNode }) {
   const estadoRef = useRef(estado);
   estadoRef.current = estado;
   const emVoo = useRef<Promise<void> | null>(null);
+  // Bumped by every sign-in and sign-out: a renewal that started before one
+  // of them must not undo it when it answers late.
+  const geracao = useRef(0);
 
   const entrarCom = useCallback((corpo: unknown): boolean => {
     const resumo = lerResumo(corpo);
@@ -76,18 +79,26 @@ export function ProvedorDeSessao({ children }: { children: React.ReactNode }) {
     return true;
   }, []);
 
+  const entrarPorLogin = useCallback((corpo: unknown): boolean => {
+    if (!entrarCom(corpo)) return false;
+    geracao.current += 1;
+    return true;
+  }, [entrarCom]);
+
   const ficarFora = useCallback(() => {
     // No data of the previous account may survive the sign-out.
+    geracao.current += 1;
     clienteDeDados.clear();
     setFalhas(0);
     setEstado({ situacao: "fora" });
   }, [clienteDeDados]);
 
-  const umaRenovacao = useCallback(async (): Promise<Desfecho> => {
+  const umaRenovacao = useCallback(async (inicio: number): Promise<Desfecho> => {
+    const aceitar = (corpo: unknown) => (geracao.current === inicio ? entrarCom(corpo) : lerResumo(corpo) !== null);
     if (noDesktop()) {
       try {
         const resumo = await apiNativa.renovar();
-        return entrarCom(resumo) ? "ok" : "passageira";
+        return aceitar(resumo) ? "ok" : "passageira";
       } catch (erro) {
         return CODIGOS_PASSAGEIROS.has(codigoDoErro(erro)) ? "passageira" : "recusada";
       }
@@ -98,14 +109,16 @@ export function ProvedorDeSessao({ children }: { children: React.ReactNode }) {
     }
     if (!e2xx(resposta.status)) return "recusada";
     // A 2xx that is not a session answer is treated as a passing fault.
-    return entrarCom(resposta.corpo) ? "ok" : "passageira";
+    return aceitar(resposta.corpo) ? "ok" : "passageira";
   }, [entrarCom]);
 
   const renovarSessao = useCallback(async (): Promise<void> => {
     if (!emVoo.current) {
       emVoo.current = (async () => {
+        const inicio = geracao.current;
         try {
-          const desfecho = await umaRenovacao();
+          const desfecho = await umaRenovacao(inicio);
+          if (geracao.current !== inicio) return;
           if (desfecho === "ok") setFalhas(0);
           else if (desfecho === "passageira") setFalhas((n) => n + 1);
           else ficarFora();
@@ -159,7 +172,7 @@ export function ProvedorDeSessao({ children }: { children: React.ReactNode }) {
     if (noDesktop()) {
       try {
         const resumo = await apiNativa.entrar(email, senha, mfa);
-        return entrarCom(resumo) ? null : falhaDeEntrada(null);
+        return entrarPorLogin(resumo) ? null : falhaDeEntrada(null);
       } catch (erro) {
         const codigo = codigoDoErro(erro);
         return codigo === "SEM_REDE" ? semConexao() : falhaDeEntrada(codigo);
@@ -176,10 +189,10 @@ export function ProvedorDeSessao({ children }: { children: React.ReactNode }) {
     if (resposta === null) return semConexao();
     if (e2xx(resposta.status)) {
       gravarSemSalvar(lembrar);
-      return entrarCom(resposta.corpo) ? null : falhaDeEntrada(null);
+      return entrarPorLogin(resposta.corpo) ? null : falhaDeEntrada(null);
     }
     return falhaDeEntrada(codigoDoCorpo(resposta.corpo));
-  }, [entrarCom]);
+  }, [entrarPorLogin]);
 
   const entrarPeloCelular = useCallback<Sessao["entrarPeloCelular"]>(async (numero, codigo, lembrar, codigoMfa) => {
     gravarSemSalvar(lembrar);
@@ -193,18 +206,18 @@ export function ProvedorDeSessao({ children }: { children: React.ReactNode }) {
       ...(mfa !== null ? { codigo_mfa: mfa } : {}),
     });
     if (resposta === null) return semConexao();
-    if (e2xx(resposta.status)) return entrarCom(resposta.corpo) ? null : falhaDeEntrada(null);
+    if (e2xx(resposta.status)) return entrarPorLogin(resposta.corpo) ? null : falhaDeEntrada(null);
     const code = codigoDoCorpo(resposta.corpo);
     if (code === "UNAUTHORIZED") return { codigo: code, texto: "O código não confere, ou venceu. Peça outro.", pedeCodigo: false };
     return falhaDeEntrada(code);
-  }, [entrarCom]);
+  }, [entrarPorLogin]);
 
   const entrarPeloPareamento = useCallback<Sessao["entrarPeloPareamento"]>(async (codigo, lembrar) => {
     if (noDesktop()) {
       try {
         const resumo = await apiNativa.pareamentoDesfecho(codigo);
         if (resumo === null) return "pendente";
-        return entrarCom(resumo) ? null : "pendente";
+        return entrarPorLogin(resumo) ? null : "pendente";
       } catch (erro) {
         return codigoDoErro(erro) === "VENCIDO" ? "vencido" : "pendente";
       }
@@ -213,10 +226,10 @@ export function ProvedorDeSessao({ children }: { children: React.ReactNode }) {
     if (resposta === null || resposta.status === 202) return "pendente";
     if (e2xx(resposta.status)) {
       gravarSemSalvar(lembrar);
-      return entrarCom(resposta.corpo) ? null : "pendente";
+      return entrarPorLogin(resposta.corpo) ? null : "pendente";
     }
     return "vencido";
-  }, [entrarCom]);
+  }, [entrarPorLogin]);
 
   const entrarComPasskey = useCallback<Sessao["entrarComPasskey"]>(async (lembrar = true) => {
     const cancelada = falhaSemCodigo("Entrada com passkey cancelada.");
@@ -233,13 +246,13 @@ export function ProvedorDeSessao({ children }: { children: React.ReactNode }) {
       });
       if (resposta !== null && e2xx(resposta.status)) {
         gravarSemSalvar(lembrar);
-        if (entrarCom(resposta.corpo)) return null;
+        if (entrarPorLogin(resposta.corpo)) return null;
       }
       return falhaSemCodigo("Não deu para usar essa passkey. Tente de novo.");
     } catch {
       return cancelada;
     }
-  }, [entrarCom]);
+  }, [entrarPorLogin]);
 
   const sair = useCallback(async () => {
     const atual = estadoRef.current;

@@ -296,3 +296,38 @@ describe("browser-only sign-ins", () => {
     }
   });
 });
+
+describe("late renewals", () => {
+  it("a first renewal refused after the user already signed in does not sign them out", async () => {
+    let soltar: (r: Response) => void = () => {};
+    vi.stubGlobal("fetch", vi.fn((url: string) => {
+      if (url.includes("refresh")) return new Promise<Response>((ok) => { soltar = ok; });
+      return Promise.resolve(json(resumo("novo")));
+    }));
+    const { result } = montar();
+    await esperar();
+    await act(async () => { await result.current.entrar("a@b.c", "s"); });
+    expect(result.current.situacao).toBe("dentro");
+    await act(async () => { soltar(json({ code: "UNAUTHORIZED" }, 401)); await vi.advanceTimersByTimeAsync(0); });
+    expect(result.current.situacao).toBe("dentro");
+    expect(result.current.acesso).toBe("novo");
+  });
+
+  it("a renewal that succeeds after the user signed out does not sign them back in", async () => {
+    let soltar: (v: unknown) => void = () => {};
+    let vezes = 0;
+    desktop((c) => {
+      if (c !== "sessao_renovar") return Promise.resolve(null);
+      vezes++;
+      return vezes === 1 ? Promise.resolve(resumo("t", Date.now() + 30_000)) : new Promise((ok) => { soltar = ok; });
+    });
+    const { result } = montar();
+    await esperar();
+    expect(result.current.situacao).toBe("dentro");
+    await esperar(1000); // the expiry timer starts the second renewal
+    expect(vezes).toBe(2);
+    await act(async () => { await result.current.sair(); });
+    await act(async () => { soltar(resumo("velho")); await vi.advanceTimersByTimeAsync(0); });
+    expect(result.current.situacao).toBe("fora");
+  });
+});
