@@ -1,7 +1,8 @@
 // E-mail sign-in end to end in the built program's window: the page calls
 // sessao_entrar, the native side posts to the stand-in API and keeps the
 // renewal token in the keyring; a restart stays signed in through
-// sessao_renovar; sessao_sair signs out, and the next start is signed out.
+// sessao_renovar; sessao_sair signs out, and the next start is signed out;
+// then the QR tab pairs through the native commands and signs in.
 //   node --experimental-websocket desktop.mjs <pirela> <the build's API base URL>
 // The program's HTTPS client reaches the stand-in through a CONNECT proxy
 // that tunnels only the web host, with a certificate for that host signed by
@@ -58,6 +59,7 @@ fs.mkdirSync(raizes);
 fs.copyFileSync(path.join(pastaDaCa, "ca.pem"), path.join(raizes, "ca.pem"));
 execFileSync("openssl", ["rehash", raizes]);
 
+const CODIGO = "Pz-_" + "q".repeat(40);
 const sessao = (acesso, refresh) => ({
   acesso, acesso_expira_em: new Date(Date.now() + 3_600_000).toISOString(),
   expira_em: new Date(Date.now() + 30 * 86_400_000).toISOString(), conta: "7", refresh,
@@ -66,6 +68,7 @@ api.roteiro([
   { metodo: "POST", caminho: "/auth/login", status: 200, corpo: sessao("acesso-da-entrada", "refresh-da-entrada") },
   { metodo: "POST", caminho: "/auth/refresh", status: 200, corpo: sessao("acesso-renovado", "refresh-renovado") },
   { metodo: "POST", caminho: "/auth/logout", status: 204 },
+  { metodo: "POST", caminho: "/auth/pairing", status: 200, corpo: { codigo: CODIGO, vale_por_s: 120 } },
 ]);
 
 // CONNECT proxy: the web host goes to the stand-in, anything else is refused.
@@ -230,7 +233,18 @@ const depoisDeSair = recebidos("POST", "/auth/refresh").length;
 pagina = await iniciar();
 if ((await abrirEntrar(pagina)) !== "/entrar") falhar("after signing out the page was still signed in");
 if (recebidos("POST", "/auth/refresh").length !== depoisDeSair) falhar("a renewal was sent with no stored token");
+
+// 6. The QR tab: a code on the web origin, made natively; approved, it signs in.
+const link = await esperar(async () => await pagina.avaliar("document.querySelector('[data-pareamento] img') && document.querySelector('[data-pareamento]').getAttribute('data-pareamento')"),
+  "the QR code");
+const ultimo = recebidos("POST", "/auth/pairing").map((r) => JSON.parse(r.corpo)).at(-1);
+if (link !== `${urlDaBase.origin}/parear#${CODIGO}`) falhar(`pairing link ${link}`);
+if (JSON.stringify(ultimo) !== JSON.stringify({ dispositivo: "App do Pirela no computador", lembrar: true, plataforma: "windows" })) {
+  falhar(`pairing request ${JSON.stringify(ultimo)}`);
+}
+api.regra({ metodo: "GET", caminho: `/auth/pairing/${CODIGO}`, status: 200, corpo: sessao("acesso-pareado", "refresh-pareado") });
+await esperar(async () => (await pagina.avaliar("location.pathname")) === "/", "the page to leave /entrar once the code is approved");
 pagina.fechar();
 await parar();
-console.log("ok: sign-in, restart, sign-out");
+console.log("ok: sign-in, restart, sign-out, QR pairing");
 await sair(0);
