@@ -85,6 +85,40 @@ INSTANTIATE_TEST_SUITE_P(
              R"j([{"tipo":"texto","dados":"a\r"},{"tipo":"quebra_de_linha"},{"tipo":"texto","dados":"b"}])j"}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
+// The catalogue the library embeds holds exactly the service's names: the 96
+// shortcodes and the 6 former ones.
+TEST(EmojiDoServico, CatalogoTemTodosOsNomes) {
+  const char* nomes[] = {
+      "qz_por_do_sol_synthwave", "qz_fliperama_8_bit", "qz_fita_vhs_de_terror", "qz_heroi_de_acao",
+      "qz_robos_gigantes", "qz_garota_magica", "qz_aerobica_neon", "qz_detetive_de_neon", "qz_espada_e_magia",
+      "qz_viagem_no_tempo", "qz_grunge_de_garagem", "qz_sitcom_de_apartamento", "qz_visita_extraterrestre",
+      "qz_hacker_de_terminal", "qz_explosao_de_energia", "qz_surfe_e_skate", "qz_pop_adolescente",
+      "qz_era_dos_dinossauros", "qz_vampiro_gotico", "qz_desenho_de_sabado", "qz_cromo_y2k",
+      "qz_espionagem_elegante", "qz_aprendiz_de_feiticos", "qz_zumbis_do_brejo", "qz_emo_pop_punk",
+      "qz_super_heroi", "qz_ninja_sombrio", "qz_corrida_de_rua", "qz_reality_show", "qz_bichinho_virtual",
+      "qz_reinos_em_guerra", "qz_distopia_juvenil", "qz_pos_apocalipse", "qz_equipe_de_herois",
+      "qz_turma_do_bairro", "qz_outro_mundo_isekai", "qz_monstro_gigante", "qz_faroeste_espacial",
+      "qz_cozinha_competitiva", "qz_animacao_aconchegante", "qz_vaporwave", "qz_multiverso",
+      "qz_gincana_de_desafios", "qz_ciborgue_biotech", "qz_solarpunk", "qz_kawaii_pastel",
+      "qz_terror_folclorico", "qz_samurai_andarilho", "qz_faroeste", "qz_astronauta", "qz_breakdance_de_rua",
+      "qz_mestre_do_kung_fu", "qz_programa_infantil_de_tv", "qz_piloto_de_caca", "qz_heroi_tokusatsu",
+      "qz_esporte_shonen", "qz_novela_das_nove", "qz_misterio_na_mansao", "qz_steampunk",
+      "qz_monstrinhos_fofos", "qz_nerd_de_colegio", "qz_noir_de_chuva", "qz_opera_espacial",
+      "qz_androide_sintetico", "qz_fadas_da_floresta", "qz_corrida_de_drones", "qz_lo_fi_de_estudos",
+      "qz_dark_academia", "qz_afrofuturismo", "qz_abismo_bioluminescente", "qz_carnaval", "qz_festa_junina",
+      "qz_torcida_verde_amarela", "qz_cordel_nordestino", "qz_reveillon_na_praia", "qz_natal_no_brejo",
+      "qz_dia_das_bruxas", "qz_frevo", "qz_neo_brejo", "qz_sete_brejos", "qz_ninja_vitoria_regia",
+      "qz_ninja_correnteza", "qz_ninja_mare_noturna", "qz_ninja_orvalho", "qz_ninja_junco",
+      "qz_ninja_bambuzal", "qz_ninja_cipo", "qz_ninja_musgo", "qz_ninja_vaga_lume", "qz_ninja_garoa",
+      "qz_ninja_lodo", "qz_ninja_eco", "qz_ninja_mandacaru", "qz_ninja_ipe", "qz_ninja_brasa",
+      "qz_ninja_ancia_do_lago", "qz_arquivo_paranormal", "qz_aura_de_batalha", "qz_aventura_jurassica",
+      "qz_escola_de_bruxaria", "qz_bicicletas_e_radios", "qz_jogo_de_sobrevivencia"};
+  EXPECT_EQ(std::size(nomes), 102u);
+  for (const char* n : nomes) EXPECT_TRUE(tuq::eh_emoji_do_servico(n)) << n;
+  EXPECT_FALSE(tuq::eh_emoji_do_servico("qz_"));
+  EXPECT_FALSE(tuq::eh_emoji_do_servico("frevo"));
+}
+
 // Inputs built to make a naive parser quadratic: each must finish in one
 // linear pass (the ctest time-out catches a regression) with exact output.
 TEST(MarcacaoAdversaria, ColchetesSemFimFicamTexto) {

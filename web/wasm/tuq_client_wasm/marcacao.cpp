@@ -5,43 +5,31 @@
 #include <cstddef>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "json.hpp"
 #include "texto.hpp"
 
 namespace tuq {
+
+extern const char catalogo_de_emoji[];
+
 namespace {
 
-constexpr std::array<std::string_view, 102> nomes_de_emoji = {
-    "qz_por_do_sol_synthwave", "qz_fliperama_8_bit", "qz_fita_vhs_de_terror", "qz_heroi_de_acao",
-    "qz_robos_gigantes", "qz_garota_magica", "qz_aerobica_neon", "qz_detetive_de_neon", "qz_espada_e_magia",
-    "qz_viagem_no_tempo", "qz_grunge_de_garagem", "qz_sitcom_de_apartamento", "qz_visita_extraterrestre",
-    "qz_hacker_de_terminal", "qz_explosao_de_energia", "qz_surfe_e_skate", "qz_pop_adolescente",
-    "qz_era_dos_dinossauros", "qz_vampiro_gotico", "qz_desenho_de_sabado", "qz_cromo_y2k",
-    "qz_espionagem_elegante", "qz_aprendiz_de_feiticos", "qz_zumbis_do_brejo", "qz_emo_pop_punk",
-    "qz_super_heroi", "qz_ninja_sombrio", "qz_corrida_de_rua", "qz_reality_show", "qz_bichinho_virtual",
-    "qz_reinos_em_guerra", "qz_distopia_juvenil", "qz_pos_apocalipse", "qz_equipe_de_herois",
-    "qz_turma_do_bairro", "qz_outro_mundo_isekai", "qz_monstro_gigante", "qz_faroeste_espacial",
-    "qz_cozinha_competitiva", "qz_animacao_aconchegante", "qz_vaporwave", "qz_multiverso",
-    "qz_gincana_de_desafios", "qz_ciborgue_biotech", "qz_solarpunk", "qz_kawaii_pastel",
-    "qz_terror_folclorico", "qz_samurai_andarilho", "qz_faroeste", "qz_astronauta", "qz_breakdance_de_rua",
-    "qz_mestre_do_kung_fu", "qz_programa_infantil_de_tv", "qz_piloto_de_caca", "qz_heroi_tokusatsu",
-    "qz_esporte_shonen", "qz_novela_das_nove", "qz_misterio_na_mansao", "qz_steampunk",
-    "qz_monstrinhos_fofos", "qz_nerd_de_colegio", "qz_noir_de_chuva", "qz_opera_espacial",
-    "qz_androide_sintetico", "qz_fadas_da_floresta", "qz_corrida_de_drones", "qz_lo_fi_de_estudos",
-    "qz_dark_academia", "qz_afrofuturismo", "qz_abismo_bioluminescente", "qz_carnaval", "qz_festa_junina",
-    "qz_torcida_verde_amarela", "qz_cordel_nordestino", "qz_reveillon_na_praia", "qz_natal_no_brejo",
-    "qz_dia_das_bruxas", "qz_frevo", "qz_neo_brejo", "qz_sete_brejos", "qz_ninja_vitoria_regia",
-    "qz_ninja_correnteza", "qz_ninja_mare_noturna", "qz_ninja_orvalho", "qz_ninja_junco",
-    "qz_ninja_bambuzal", "qz_ninja_cipo", "qz_ninja_musgo", "qz_ninja_vaga_lume", "qz_ninja_garoa",
-    "qz_ninja_lodo", "qz_ninja_eco", "qz_ninja_mandacaru", "qz_ninja_ipe", "qz_ninja_brasa",
-    "qz_ninja_ancia_do_lago",
-    // Former shortcodes, still understood as written.
-    "qz_arquivo_paranormal", "qz_aura_de_batalha", "qz_aventura_jurassica", "qz_escola_de_bruxaria",
-    "qz_bicicletas_e_radios", "qz_jogo_de_sobrevivencia"};
-
-const std::vector<std::string_view>& conjunto_de_emoji() {
-  static const std::vector<std::string_view> conjunto = [] {
-    std::vector<std::string_view> v(nomes_de_emoji.begin(), nomes_de_emoji.end());
+// The known names: every shortcode and former shortcode of the catalogue,
+// read the first time a parse needs them.
+const std::vector<std::string>& conjunto_de_emoji() {
+  static const std::vector<std::string> conjunto = [] {
+    std::vector<std::string> v;
+    try {
+      const auto catalogo = nlohmann::json::parse(catalogo_de_emoji);
+      for (const auto& e : catalogo.at("emojis")) {
+        v.push_back(e.at("shortcode").get<std::string>());
+        for (const auto& antigo : e.value("antigos", nlohmann::json::array())) v.push_back(antigo.get<std::string>());
+      }
+    } catch (const nlohmann::json::exception&) {
+      v.clear();  // a broken build-time catalogue means no emoji, never a failed parse
+    }
     std::sort(v.begin(), v.end());
     return v;
   }();
@@ -371,7 +359,7 @@ bool eh_linha_simples(std::string_view linha) {
 
 bool eh_emoji_do_servico(std::string_view nome) {
   const auto& c = conjunto_de_emoji();
-  return std::binary_search(c.begin(), c.end(), nome);
+  return std::binary_search(c.begin(), c.end(), nome, std::less<>());
 }
 
 std::string marcacao(std::string_view texto) {
