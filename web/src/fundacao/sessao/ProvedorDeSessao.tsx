@@ -1,7 +1,8 @@
 "use client";
 import { useQueryClient } from "@tanstack/react-query";
+import { z } from "zod";
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState } from "react";
-import { apiNativa, codigoDoErro, noDesktop, type ResumoDaSessao } from "../ponte/ponte";
+import { apiNativa, codigoDoErro, noDesktop } from "../ponte/ponte";
 import { desinscreverPush } from "../push/push";
 import { nomeDoNavegador } from "./navegador";
 import { CODIGOS_PASSAGEIROS, falhaDeEntrada, falhaSemCodigo, semConexao, type FalhaDeEntrada } from "./palavras";
@@ -47,11 +48,17 @@ function codigoMfaComoNumero(codigo: string | null | undefined): number | null {
   return limpo === "" ? null : Number(limpo);
 }
 
-function lerResumo(corpo: unknown): Pick<ResumoDaSessao, "conta" | "acesso" | "acesso_expira_em"> | null {
-  if (corpo === null || typeof corpo !== "object") return null;
-  const r = corpo as Record<string, unknown>;
-  if (typeof r.acesso !== "string" || r.conta === undefined || r.conta === null) return null;
-  return { acesso: r.acesso, conta: String(r.conta), acesso_expira_em: String(r.acesso_expira_em ?? "") };
+// What the provider reads of a session answer; anything else in it is ignored.
+const esquemaDoResumo = z.object({
+  acesso: z.string().min(1),
+  conta: z.union([z.string(), z.number()]).transform(String),
+  // An expiry that does not read as a date renews after a minute (see tempos.ts).
+  acesso_expira_em: z.unknown().transform((v) => (typeof v === "string" ? v : "")),
+});
+
+function lerResumo(corpo: unknown): z.infer<typeof esquemaDoResumo> | null {
+  const lido = esquemaDoResumo.safeParse(corpo);
+  return lido.success ? lido.data : null;
 }
 
 type Desfecho = "ok" | "passageira" | "recusada";
