@@ -92,8 +92,13 @@ const char* const kScript = R"JS((() => {
       cabecalhos["content-type"] = "application/json";
     }
     cabecalhos["@CABECALHO@"] = chave;
-    const resposta = await buscar(prefixo + encodeURIComponent(String(comando)),
-                                  { method: "POST", body: corpo, headers: cabecalhos, cache: "no-store" });
+    // fetch reads every option it knows, inherited ones too: the options have no prototype either.
+    const pedido = Object.create(null);
+    pedido.method = "POST";
+    pedido.body = corpo;
+    pedido.headers = cabecalhos;
+    pedido.cache = "no-store";
+    const resposta = await buscar(prefixo + encodeURIComponent(String(comando)), pedido);
     const texto = await resposta.text();
     const valor = texto === "" ? null : deJson(texto);
     if (resposta.status === 200) return valor;

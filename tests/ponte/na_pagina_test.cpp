@@ -160,8 +160,11 @@ TEST_F(NaPagina, OsScriptsDaPaginaNaoVeemAChave) {
   auto r = rodar(*j, R"(
     const vistos = [];
     Object.defineProperty(Object.prototype, 'x-pirela-chave', {configurable: true, set(v) { vistos.push(v); }});
+    Object.defineProperty(Object.prototype, 'signal', {configurable: true, get() {
+      if (this.headers) vistos.push(JSON.stringify(this.headers)); return undefined; }});
     const ok = await window.__PIRELA_IPC__.invocar('abrir_com_o_sistema', {}, {headers: {'x-teste-eco': '1'}});
     delete Object.prototype['x-pirela-chave'];
+    delete Object.prototype.signal;
     const texto = String(window.__PIRELA_IPC__.invocar) + Object.keys(window).join(',');
     return [ok, vistos.length, /[0-9a-f]{64}/.test(texto)];)");
   EXPECT_EQ(r, Json({{"ok", true}, {"v", {"abrir_com_o_sistema", 0, false}}}));
