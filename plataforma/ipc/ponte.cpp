@@ -71,11 +71,12 @@ const char* const kScript = R"JS((() => {
   const buscar = window.fetch.bind(window);
   const paraJson = JSON.stringify;
   const deJson = JSON.parse;
+  const semPrototipo = Object.create.bind(Object, null);
   const reservados = ["content-type", "@CABECALHO@"];
   const ehBytes = (v) => v instanceof ArrayBuffer || ArrayBuffer.isView(v);
   async function invocar(comando, argumentos = {}, opcoes = {}) {
     // No prototype: a setter the page puts on Object.prototype never sees the key.
-    const cabecalhos = Object.create(null);
+    const cabecalhos = semPrototipo();
     const extra = opcoes && opcoes.headers;
     if (extra) {
       const pares = extra instanceof Headers ? Array.from(extra.entries()) : Object.entries(extra);
@@ -93,7 +94,7 @@ const char* const kScript = R"JS((() => {
     }
     cabecalhos["@CABECALHO@"] = chave;
     // fetch reads every option it knows, inherited ones too: the options have no prototype either.
-    const pedido = Object.create(null);
+    const pedido = semPrototipo();
     pedido.method = "POST";
     pedido.body = corpo;
     pedido.headers = cabecalhos;
