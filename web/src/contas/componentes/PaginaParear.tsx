@@ -60,8 +60,12 @@ function Leitor({ aoLer }: { aoLer: (codigo: string) => void }) {
     try {
       const detector = new Construtor({ formats: ["qr_code"] });
       if (video.current) {
-        video.current.srcObject = fluxo;
-        await video.current.play().catch(() => undefined);
+        try {
+          video.current.srcObject = fluxo;
+          await video.current.play();
+        } catch {
+          // the detector still reads whatever frames the element shows
+        }
       }
       for (let i = 0; i < TENTATIVAS_DO_LEITOR && achado === null && ativo.current; i++) {
         try {
