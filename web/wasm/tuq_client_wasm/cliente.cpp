@@ -18,7 +18,7 @@ std::variant<std::string, ErroDeEntrada> Cliente::despachar(std::string_view ent
   } catch (const nlohmann::json::exception& e) {
     return ErroDeEntrada{e.what()};
   }
-  auto r = gateway_.despachar(j);
+  auto r = gateway_.despachar(std::move(j));
   if (auto* erro = std::get_if<std::string>(&r)) return ErroDeEntrada{std::move(*erro)};
   return std::get<gateway::Json>(r).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

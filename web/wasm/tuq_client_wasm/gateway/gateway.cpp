@@ -181,7 +181,7 @@ namespace {
 using Leitura = Maquina::Leitura;
 using Op = Leitura::Op;
 
-Leitura ler_quadro(const Json& q) {
+Leitura ler_quadro(Json& q) {
   Leitura l{};
   const std::string op = texto(campo(q, "op"));
   if (op == "hello") {
@@ -202,17 +202,17 @@ Leitura ler_quadro(const Json& q) {
     l.op = Op::evento;
     l.texto = texto(campo(q, "evento"));
     l.numero = numero(campo(q, "seq"), "seq");
-    l.dados = q.contains("dados") ? q["dados"] : Json();
+    if (auto it = q.find("dados"); it != q.end()) l.dados = std::move(*it);  // the payload is passed on, not copied
   } else {
     invalida("quadro desconhecido: " + op);
   }
   return l;
 }
 
-Leitura ler(const Json& e) {
+Leitura ler(Json& e) {
   const std::string op = texto(campo(e, "op"));
-  const Json nada;
-  const Json& d = e.contains("dados") ? e["dados"] : nada;
+  Json nada;
+  Json& d = e.is_object() && e.contains("dados") ? e["dados"] : nada;
   Leitura l{};
   if (op == "sessao") {
     const std::string tipo = texto(campo(d, "tipo"));
@@ -282,7 +282,7 @@ Maquina::Maquina(std::uint64_t semente)
     : gerador_(semente ? semente : gerador_de_reserva),
       prefixo_(((semente << 32) | (semente >> 32)) ^ 0x5DEECE66ull) {}
 
-std::variant<Json, std::string> Maquina::despachar(const Json& entrada) {
+std::variant<Json, std::string> Maquina::despachar(Json entrada) {
   Leitura l;
   try {
     l = ler(entrada);
@@ -313,7 +313,7 @@ void Maquina::recuar(Json& saidas) {
   saidas.push_back(sessao("aguardar", proximo_atraso(gerador_, tentativas_)));
 }
 
-void Maquina::aplicar(const Leitura& l, Json& saidas) {
+void Maquina::aplicar(Leitura& l, Json& saidas) {
   const bool ligada = estado_ == Estado::conectando || estado_ == Estado::identificando || estado_ == Estado::pronto;
   const bool viva = estado_ == Estado::identificando || estado_ == Estado::pronto;
   switch (l.op) {
@@ -401,7 +401,7 @@ void Maquina::aplicar(const Leitura& l, Json& saidas) {
       seq_ = l.numero;
       Json ev = Json::object();
       ev["evento"] = *l.texto;
-      ev["dados"] = l.dados;
+      ev["dados"] = std::move(l.dados);
       saidas.push_back(entregar(com_tipo("evento", std::move(ev))));
       return;
     }

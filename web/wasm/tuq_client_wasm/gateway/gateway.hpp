@@ -60,7 +60,7 @@ class Maquina {
 
   // One input; the outputs as a JSON array, or the message of what made the
   // input invalid. An invalid input changes nothing.
-  std::variant<Json, std::string> despachar(const Json& entrada);
+  std::variant<Json, std::string> despachar(Json entrada);
 
   Estado estado() const { return estado_; }
   const std::vector<Envio>& envios() const { return envios_; }
@@ -70,7 +70,7 @@ class Maquina {
   struct Leitura;  // a validated input
 
  private:
-  void aplicar(const Leitura& l, Json& saidas);
+  void aplicar(Leitura& l, Json& saidas);
 
   void para(Estado novo, Json& saidas);
   void recusar(Json& saidas);
