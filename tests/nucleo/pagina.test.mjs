@@ -67,7 +67,11 @@ before(async () => {
   servidor = http.createServer(servir);
   await new Promise((r) => servidor.listen(0, "127.0.0.1", r));
   origem = `http://127.0.0.1:${servidor.address().port}`;
-  navegador = await chromium.launch({ executablePath: process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium" });
+  navegador = await chromium.launch({
+    executablePath: process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium",
+    // Only the loopback stand-in answers: every other host fails to resolve, without a lookup.
+    args: ["--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
+  });
 });
 
 after(async () => {
