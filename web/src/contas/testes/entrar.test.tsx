@@ -127,3 +127,52 @@ describe("arrival with a session", () => {
     expect(estadoDasBoasVindas.getState().tema).not.toBeNull();
   });
 });
+
+describe("mobile-number sign-in", () => {
+  it.each([
+    [json({ code: "RATE_LIMITED" }, 429), "Muitos pedidos de código. Tente de novo mais tarde."],
+    [json({ message: "Número inválido." }, 400), "Número inválido."],
+    [json({}, 500), "Não deu para enviar o código."],
+    [null, "Não deu para enviar o código."],
+  ])("a refused SMS request %j shows %s under the field", async (resposta, texto) => {
+    largura(800);
+    servidor((p) => (p.url === "/api/v1/auth/phone/code" ? resposta : json({ code: "UNAUTHORIZED" }, 401)));
+    montar(<PaginaEntrar />);
+    fireEvent.click(await screen.findByRole("tab", { name: "Número de celular" }));
+    fireEvent.change(screen.getByLabelText("Celular com DDD"), { target: { value: "(11) 91234-5678" } });
+    fireEvent.click(screen.getByRole("button", { name: "Receber código por SMS" }));
+    expect(await screen.findByText(texto)).toBeTruthy();
+    expect(screen.queryByLabelText("Código do SMS")).toBeNull();
+  });
+
+  it("two steps: the code, the authenticator code once asked, and Outro número starts over", async () => {
+    let tentativa = 0;
+    const pedidos = servidor((p) => {
+      if (p.url === "/api/v1/auth/phone/code") return { status: 202 };
+      if (p.url === "/api/v1/auth/phone") return ++tentativa === 1 ? json({ code: "UNAUTHORIZED" }, 401) : json({ code: "MFA_REQUIRED" }, 401);
+      return json({ code: "UNAUTHORIZED" }, 401);
+    });
+    largura(800);
+    montar(<PaginaEntrar />);
+    fireEvent.click(await screen.findByRole("tab", { name: "Número de celular" }));
+    fireEvent.click(screen.getByRole("button", { name: "Entre sem salvar a sessão" }));
+    fireEvent.change(screen.getByLabelText("Celular com DDD"), { target: { value: "11912345678" } });
+    fireEvent.click(screen.getByRole("button", { name: "Receber código por SMS" }));
+    const sms = (await screen.findByLabelText("Código do SMS")) as HTMLInputElement;
+    expect(screen.getByText("Se este número estiver vinculado a uma conta, o código chega por SMS em instantes.")).toBeTruthy();
+    fireEvent.change(sms, { target: { value: "12-34 56 78 90 12" } });
+    expect(sms.value).toBe("1234567890");
+    fireEvent.click(screen.getByRole("button", { name: "Entrar" }));
+    expect((await screen.findByRole("alert")).textContent).toBe("O código não confere, ou venceu. Peça outro.");
+    fireEvent.click(screen.getByRole("button", { name: "Entrar" }));
+    await screen.findByLabelText("Código do autenticador");
+    const envios = pedidos.filter((p) => p.url === "/api/v1/auth/phone").map((p) => p.corpo);
+    expect(envios[0]).toMatchObject({ numero: "11912345678", codigo: "1234567890", lembrar: false, plataforma: "web" });
+    expect(envios[0]).not.toHaveProperty("codigo_mfa");
+    fireEvent.click(screen.getByRole("button", { name: "Outro número" }));
+    expect(screen.getByLabelText("Celular com DDD")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Receber código por SMS" }));
+    expect(((await screen.findByLabelText("Código do SMS")) as HTMLInputElement).value).toBe("");
+    expect(screen.queryByLabelText("Código do autenticador")).toBeNull();
+  });
+});
