@@ -1,5 +1,5 @@
 // Pieces of the connection shell that need no socket.
-import { lerRetryAfter, motivoDoFechamento } from "@/gateway/ConexaoDoGateway";
+import { ConexaoDoGateway, lerRetryAfter, motivoDoFechamento } from "@/gateway/ConexaoDoGateway";
 
 describe("lerRetryAfter", () => {
   const agora = Date.parse("2026-12-31T10:00:00Z");
@@ -32,5 +32,34 @@ describe("motivoDoFechamento", () => {
     [1006, null],
   ])("%i", (codigo, motivo) => {
     expect(motivoDoFechamento(codigo)).toBe(motivo);
+  });
+});
+
+describe("ConexaoDoGateway without a usable socket", () => {
+  // A recording stand-in for the library: the shell must report a failed open.
+  it("an address the browser refuses is a failed open, not a hang", async () => {
+    const entradas: unknown[] = [];
+    const nucleo = {
+      despachar(e: unknown): unknown[] {
+        entradas.push(e);
+        const op = (e as { op: string }).op;
+        if (op === "sessao") return [{ op: "sessao", dados: { tipo: "abrir" } }];
+        return [];
+      },
+    };
+    const c = new ConexaoDoGateway(nucleo, { gateway: "não é um endereço", api: "https://api.teste/api/v1" }, () => {});
+    c.conectar("t", 61);
+    await vi.waitFor(() => expect(entradas).toContainEqual({ op: "fechou", dados: { motivo: null } }));
+    c.encerrar();
+  });
+
+  it("a closed shell feeds nothing", () => {
+    const despachar = vi.fn(() => []);
+    const c = new ConexaoDoGateway({ despachar }, { gateway: "ws://127.0.0.1:9/gateway", api: "x" }, () => {});
+    c.encerrar();
+    c.conectar("t", 61);
+    expect(c.enviar("1", "oi")).toBeNull();
+    c.presenca("online");
+    expect(despachar).not.toHaveBeenCalled();
   });
 });

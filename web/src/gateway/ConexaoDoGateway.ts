@@ -240,7 +240,18 @@ export class ConexaoDoGateway {
     this.geracao += 1;
     const geracao = this.geracao;
     const atual = () => geracao === this.geracao && !this.encerrado;
-    const socket = new WebSocket(this.enderecos.gateway);
+    let socket: WebSocket;
+    try {
+      socket = new WebSocket(this.enderecos.gateway);
+    } catch {
+      // A refused address (bad URL, blocked by policy) is a failed open: back
+      // off and try again rather than stay "conectando" for ever.
+      this.socket = null;
+      setTimeout(() => {
+        if (atual()) this.alimentar({ op: "fechou", dados: { motivo: null } });
+      }, 0);
+      return;
+    }
     this.socket = socket;
     socket.onopen = () => {
       if (atual()) this.alimentar({ op: "abriu" });
