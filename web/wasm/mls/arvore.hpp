@@ -39,7 +39,7 @@ class Arvore {
   FolhaDoNo* folha(std::uint32_t indice);
   const NoPai* no_pai(std::uint32_t x) const;
   NoPai* no_pai(std::uint32_t x);
-  void definir(std::uint32_t x, std::optional<No> no) { nos_.at(x) = std::move(no); }
+  void definir(std::uint32_t x, NoOpcional no) { nos_.at(x) = std::move(no); }
 
   // Resolution of node x, leaving out the given leaves (leaf indices).
   std::vector<std::uint32_t> resolucao(std::uint32_t x, const std::set<std::uint32_t>& sem_folhas = {}) const;
@@ -65,7 +65,7 @@ class Arvore {
   friend bool operator==(const Arvore&, const Arvore&) = default;
 
  private:
-  std::vector<std::optional<No>> nos_;
+  std::vector<NoOpcional> nos_;
 };
 
 }  // namespace mls

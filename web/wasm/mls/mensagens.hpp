@@ -135,8 +135,38 @@ struct No {
   friend bool operator==(const No&, const No&) = default;
 };
 
+// An optional node held behind a pointer, so a blank costs a pointer and not a whole node:
+// a received tree may be mostly one-byte blanks.
+class NoOpcional {
+ public:
+  NoOpcional() = default;
+  NoOpcional(std::nullopt_t) {}
+  NoOpcional(No no) : p_(std::make_unique<No>(std::move(no))) {}
+  NoOpcional(const NoOpcional& o) : p_(o.p_ ? std::make_unique<No>(*o.p_) : nullptr) {}
+  NoOpcional& operator=(const NoOpcional& o) {
+    if (this != &o) p_ = o.p_ ? std::make_unique<No>(*o.p_) : nullptr;
+    return *this;
+  }
+  NoOpcional(NoOpcional&&) noexcept = default;
+  NoOpcional& operator=(NoOpcional&&) noexcept = default;
+  bool has_value() const { return p_ != nullptr; }
+  explicit operator bool() const { return has_value(); }
+  No& operator*() { return *p_; }
+  const No& operator*() const { return *p_; }
+  No* operator->() { return p_.get(); }
+  const No* operator->() const { return p_.get(); }
+  void reset() { p_.reset(); }
+  friend bool operator==(const NoOpcional& a, const NoOpcional& b) {
+    if (!a.p_ || !b.p_) return !a.p_ && !b.p_;
+    return *a.p_ == *b.p_;
+  }
+
+ private:
+  std::unique_ptr<No> p_;
+};
+
 // optional<Node> ratchet_tree<V>, as it travels in the ratchet_tree extension.
-using ArvoreCodificada = std::vector<std::optional<No>>;
+using ArvoreCodificada = std::vector<NoOpcional>;
 void escrever_arvore(Escritor& e, const ArvoreCodificada& a);
 ArvoreCodificada ler_arvore(Leitor& l);
 
