@@ -89,15 +89,39 @@ describe("theme", () => {
     });
   }
 
-  it("reduced motion cuts the motion tokens to 0 s", async () => {
-    const { ctx, pagina } = await abrir("/", { reducedMotion: "reduce" });
-    const r = await pagina.evaluate(() => {
-      const s = getComputedStyle(document.documentElement);
-      return [s.getPropertyValue("--dur-fast").trim(), s.getPropertyValue("--dur-panel").trim()];
+  for (const movimento of ["reduce", "no-preference"]) {
+    it(`motion tokens and the greeting's animations with reduced motion ${movimento}`, async () => {
+      const { ctx, pagina } = await abrir("/", { reducedMotion: movimento });
+      const r = await pagina.evaluate(() => {
+        const s = getComputedStyle(document.documentElement);
+        // The greeting's markup, to read the sheet's rules for it.
+        const camada = document.createElement("div");
+        camada.className = "boas-vindas boas-vindas--neo-brejo";
+        camada.innerHTML = '<div class="boas-vindas__conteudo"><img class="boas-vindas__logo"><div class="boas-vindas__wordmark">PIRELA</div></div><span class="boas-vindas__relogio"></span>';
+        document.body.append(camada);
+        const animacao = (sel) => getComputedStyle(camada.querySelector(sel)).animationName;
+        return {
+          tokens: [s.getPropertyValue("--dur-fast").trim(), s.getPropertyValue("--dur-panel").trim()],
+          logo: animacao(".boas-vindas__logo"),
+          wordmark: animacao(".boas-vindas__wordmark"),
+          relogio: [animacao(".boas-vindas__relogio"), getComputedStyle(camada.querySelector(".boas-vindas__relogio")).animationDuration],
+        };
+      });
+      if (movimento === "reduce") {
+        assert.deepEqual(r.tokens, ["0s", "0s"]);
+        assert.equal(r.logo, "none");
+        assert.equal(r.wordmark, "none");
+      } else {
+        // The minifier may write 0.12s as .12s: compare the durations themselves.
+        assert.deepEqual(r.tokens.map((t) => [parseFloat(t), t.endsWith("s") && !t.endsWith("ms")]), [[0.12, true], [0.2, true]]);
+        assert.equal(r.logo, "boas-vindas-glitch");
+        assert.equal(r.wordmark, "boas-vindas-sobe");
+      }
+      // The timer that closes the greeting runs its 1.8 s either way.
+      assert.deepEqual(r.relogio, ["boas-vindas-relogio", "1.8s"]);
+      await ctx.close();
     });
-    assert.deepEqual(r, ["0s", "0s"]);
-    await ctx.close();
-  });
+  }
 
   it("the theme applies before the page becomes interactive", async () => {
     const { ctx, pagina } = await abrir("/entrar", {
