@@ -106,6 +106,20 @@ describe("sign-in with e-mail in a browser", () => {
   });
 });
 
+describe("sign-in page layout", () => {
+  it("at 759 px: welcome screen first, no QR tab and no pairing code; the passkey button in a browser", async () => {
+    const { pagina } = await abrir("/entrar", [FORA], { width: 759, height: 800 });
+    await pagina.getByRole("button", { name: "Já tenho conta" }).click();
+    await pagina.getByRole("tab", { name: "Número de celular", selected: true }).waitFor(ESPERA);
+    assert.deepEqual(await pagina.getByRole("tab").allTextContents(), ["Número de celular", "E-mail"]);
+    await pagina.getByRole("button", { name: "Entrar com chave de acesso (passkey)" }).click();
+    await pagina.getByText("Passkey indisponível agora.").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Voltar" }).click();
+    await pagina.getByRole("link", { name: "Criar conta" }).waitFor(ESPERA);
+    assert.equal(recebidos("POST", "/auth/pairing").length, 0);
+  });
+});
+
 describe("sign-up", () => {
   const preencher = async (pagina) => {
     await pagina.getByLabel("E-mail").fill("nova@exemplo.com");
