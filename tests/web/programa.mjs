@@ -133,7 +133,8 @@ try {
 
   // The stored theme applies on the next load; garbage keeps the dark theme.
   for (const [guardado, tema, fundo] of [["claro", "light", "rgb(255, 255, 255)"], ["roxo", "dark", "rgb(21, 29, 24)"]]) {
-    await avaliar(`(localStorage.setItem("pirela.tema", ${JSON.stringify(guardado)}), location.href = "/privacidade", 0)`);
+    // The mark dies with the document, so the wait below sees the new load.
+    await avaliar(`(window.__marca = 2, localStorage.setItem("pirela.tema", ${JSON.stringify(guardado)}), location.href = "/privacidade", 0)`);
     e = await esperar(async () => { const v = await estado(); return v.hidratada && v.caminho === "/privacidade" && v.marca === null && v; }, "the reload");
     assert.equal(e.tema, tema, guardado);
     assert.equal(e.fundo, fundo, guardado);
