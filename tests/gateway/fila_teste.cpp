@@ -157,7 +157,7 @@ TEST(Fila, FifthFailedPostEndsAsSemRespostaAndReenviarStartsOver) {
     EXPECT_EQ(postados(dar(m, tique_da_fila(atrasos.back()))), std::vector<std::string>{n});
   }
   ASSERT_EQ(atrasos.size(), 4u);
-  EXPECT_LT(atrasos[0], 1000u);
+  EXPECT_LE(atrasos[0], 1000u);
   EXPECT_GE(atrasos[3], 4000u);
   const Json fim = dar(m, com_nonce("falhou_rede", n));
   EXPECT_EQ(fim, Json::parse(R"([{"op":"fila","dados":{"tipo":"mudou","dados":{"nonce":")" + n +

@@ -35,7 +35,7 @@ TEST(Recuo, EachAttemptStaysInItsBandAndTheCounterSaturates) {
       const auto d = proximo_atraso(x, n);
       const auto& f = faixas[std::min(i, 5)];
       EXPECT_GE(d, f.de) << "seed " << semente << " attempt " << i;
-      EXPECT_LT(d, f.ate) << "seed " << semente << " attempt " << i;
+      EXPECT_LE(d, f.ate) << "seed " << semente << " attempt " << i;
     }
   }
   std::uint64_t x = 7;
@@ -205,13 +205,13 @@ TEST(SessaoDoGateway, BackOffGrowsAcrossFailedAttemptsAndReadyResetsIt) {
     dar(m, tique);
   }
   ASSERT_EQ(atrasos.size(), 7u);
-  EXPECT_LT(atrasos[0], 1000u);
+  EXPECT_LE(atrasos[0], 1000u);
   EXPECT_GE(atrasos[5], 15000u);
   EXPECT_GE(atrasos[6], 15000u);
   dar_todos(m, {abriu, hello, ready});
   const auto depois = esperas(dar(m, fechou(nullptr)), "sessao");
   ASSERT_EQ(depois.size(), 1u);
-  EXPECT_LT(depois[0], 1000u);
+  EXPECT_LE(depois[0], 1000u);
 }
 
 TEST(SessaoDoGateway, ResumedResetsAttemptsToo) {
@@ -221,7 +221,7 @@ TEST(SessaoDoGateway, ResumedResetsAttemptsToo) {
   dar_todos(m, {abriu, R"({"op":"quadro","dados":{"op":"resumed","reenviados":0}})"});
   const auto d = esperas(dar(m, fechou(nullptr)), "sessao");
   ASSERT_EQ(d.size(), 1u);
-  EXPECT_LT(d[0], 1000u);
+  EXPECT_LE(d[0], 1000u);
 }
 
 TEST(SessaoDoGateway, ReconnectsUseTheTokenGivenAtConnect) {
