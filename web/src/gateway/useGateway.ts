@@ -6,6 +6,7 @@ import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { BASE_DA_API, ENDERECO_DO_GATEWAY } from "@/fundacao/config";
 import { useToast } from "@/fundacao/layout/ProvedorDeToast";
+import { useSessaoOpcional } from "@/fundacao/sessao";
 import { ConexaoDoGateway, type AvisoDoGateway, type Despachante, type EstadoDaConexao, type SituacaoDoEnvio } from "./ConexaoDoGateway";
 import { reagirAoEvento, type ReacoesAoEvento } from "./eventos";
 
@@ -65,6 +66,9 @@ export function useGateway(nucleo: Despachante | null, acesso: string | null, op
   const acessoAtual = useRef(acesso);
   acessoAtual.current = acesso;
   const conta = useRef<string | null>(null);
+  // Until the gateway's "ready" names the account, the session's own says it.
+  const contaDaSessao = useRef<string | null>(null);
+  contaDaSessao.current = useSessaoOpcional()?.conta ?? null;
   const lembrados = useRef(new Map<string, { canal: string; conteudo: string }>());
   const opcoesAtuais = useRef(opcoes);
   opcoesAtuais.current = opcoes;
@@ -115,7 +119,7 @@ export function useGateway(nucleo: Despachante | null, acesso: string | null, op
             opcoesAtuais.current.chegou({
               id: aviso.mensagem,
               canal: m.canal,
-              autor: conta.current,
+              autor: conta.current ?? contaDaSessao.current,
               conteudo: m.conteudo,
               flags: 0,
               local: true,
@@ -130,7 +134,7 @@ export function useGateway(nucleo: Despachante | null, acesso: string | null, op
             toast: toastAtual.current ?? undefined,
             ...opcoesAtuais.current,
             dados: dadosAtuais.current,
-            conta: conta.current,
+            conta: conta.current ?? contaDaSessao.current,
           });
           return;
       }
