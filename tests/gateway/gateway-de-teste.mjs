@@ -80,6 +80,10 @@ export async function iniciarGateway(opcoes = {}) {
         for (const c of g.vivos) if (c.pronta && c.sessao === id) c.ws.send(JSON.stringify({ op: "evento", ...e }));
       }
     },
+    /** Sends a text frame as it is to the connections that are ready. */
+    enviarCru(texto) {
+      for (const c of g.vivos) if (c.pronta) c.ws.send(texto);
+    },
     /** Drops every connection without a close frame. */
     derrubar() {
       for (const c of g.vivos) c.ws.terminate();

@@ -102,6 +102,27 @@ describe("gateway session in the browser", () => {
     }
   });
 
+  it("bad frames are thrown out as page errors and the session carries on", async () => {
+    const g = await iniciarGateway({ intervaloMs: 30000 });
+    const p = await abrirPagina(g);
+    try {
+      await p.pagina.evaluate(() => globalThis.gw.conexao.conectar("tk-bom", 61));
+      await p.ate((a) => ultimoEstado(a) === "pronto", "ready");
+      const ruins = ["{nao é json", '{"op":"dispatch","t":1}', '{"op":"evento","evento":"x","seq":-4,"dados":null}', "[1,2]"];
+      for (const r of ruins) g.enviarCru(r);
+      g.emitir("message.created", { id: "depois" });
+      await p.ate((a) => a.some((x) => x.tipo === "evento"), "the good event after the bad frames");
+      assert.equal(p.erros.length, ruins.length, p.erros.join("\n"));
+      assert.ok(p.erros.some((e) => /quadro desconhecido: dispatch/.test(e)));
+      assert.deepEqual((await p.avisos()).filter((x) => x.tipo === "evento").map((x) => x.dados.id), ["depois"]);
+      assert.equal(ultimoEstado(await p.avisos()), "pronto");
+      assert.equal(g.estado.conexoes, 1);
+    } finally {
+      await p.ctx.close();
+      await g.fechar();
+    }
+  });
+
   it("a missing heartbeat acknowledgement reconnects", async () => {
     const g = await iniciarGateway({ intervaloMs: 100 });
     const p = await abrirPagina(g);
