@@ -8,5 +8,5 @@ set(PIRELA_HOST_DO_GATEWAY "gateway.pirela.com.br" CACHE STRING "Host of the rea
 set(PIRELA_ENDERECO_DO_GATEWAY "wss://${PIRELA_HOST_DO_GATEWAY}/gateway" CACHE STRING "Realtime gateway address")
 set(PIRELA_HOST_DE_ATUALIZACAO "pirela.com.br" CACHE STRING "Host of the maker's web site serving updates")
 set(PIRELA_ENDERECO_DE_ATUALIZACAO "https://${PIRELA_HOST_DE_ATUALIZACAO}/downloads/atualizacao.json" CACHE STRING "Update manifest address")
-set(PIRELA_CHAVE_DE_ATUALIZACAO "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMjA2ODBBQ0Y1RDJDQjA4OApSV1NJc0N4ZHp3cG9JS1Z3eE0xZWxFNUQ2N0VsVVp3a1dVKzRRMEdDNGtpaGJYZmRZK2xQOVJ4awo=" CACHE STRING "Update public key: base64 of the two-line minisign public-key file (152 characters)")
+set(PIRELA_CHAVE_DE_ATUALIZACAO "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXk6IDIwNjgwQUNGNUQyQ0IwODgKUldTSXNDeGR6d3BvSUtWd3hNMWVsRTVENjdFbFVad2tXVSs0UTBHQzRraWhiWGZkWStsUDlSeGsK" CACHE STRING "Update public key: base64 of the two-line minisign public-key file (152 characters)")
 set(PIRELA_CA_EXTRA "" CACHE FILEPATH "Test builds only: an extra CA bundle the HTTPS clients trust besides the system's")
