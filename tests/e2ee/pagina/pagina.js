@@ -1,5 +1,6 @@
 // Two devices talk through the library in the browser, under a policy with
-// no unsafe-eval; the outcome is left on window.resultado.
+// no unsafe-eval; the outcome is left on window.resultado and, for engines
+// driven from outside, in the title.
 const violacoes = [];
 document.addEventListener("securitypolicyviolation", (e) => violacoes.push(e.violatedDirective));
 
@@ -39,7 +40,12 @@ async function rodar() {
   }
 }
 
+function acabar(resultado) {
+  window.resultado = resultado;
+  document.title = "R:" + JSON.stringify(resultado);
+}
+
 rodar().then(
-  (r) => (window.resultado = { ...r, violacoes }),
-  (e) => (window.resultado = { falha: String(e), violacoes }),
+  (r) => acabar({ ...r, violacoes }),
+  (e) => acabar({ falha: String(e), violacoes }),
 );
