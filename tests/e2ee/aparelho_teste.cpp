@@ -192,6 +192,17 @@ TEST(Aparelho, RecusasComOsTextosDaPagina) {
   EXPECT_FALSE(b.receber("g", mensagem).ok());  // replayed
 }
 
+TEST(Aparelho, AbrirConversaSozinhoEAdicionarDepois) {
+  auto a = aparelho("a"), b = aparelho("b");
+  EXPECT_EQ(valor(a.abrir_conversa("g", {})), "");
+  EXPECT_EQ(valor(a.epoca("g")), 0u);
+  EXPECT_EQ(valor(a.identidades("g")), std::vector<std::string>{"a"});
+  const auto adicao = valor(a.adicionar("g", {valor(b.pacote_de_chave())}));
+  valor(a.confirmar_adicao("g"));
+  EXPECT_TRUE(valor(b.entrar(adicao.welcome)));
+  EXPECT_EQ(valor(b.decifrar("g", valor(a.cifrar("g", "oi")))), std::optional<std::string>("oi"));
+}
+
 TEST(Aparelho, AbrirConversaComPacoteRuimNaoDeixaGrupo) {
   auto a = aparelho("a"), b = aparelho("b");
   auto pacote = de_base64(valor(b.pacote_de_chave())).value();

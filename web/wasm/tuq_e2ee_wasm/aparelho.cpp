@@ -146,6 +146,8 @@ Resultado<std::string> Aparelho::abrir_conversa(std::string_view grupo, const st
   const auto id = vista_de(grupo);
   const auto t = agora();
   if (auto c = cliente_->criar_grupo(id, t); !c) return de_mls(c.erro());
+  // Alone in the conversation: nobody to welcome; others are added later.
+  if (kps.valor().empty()) return std::string{};
   // A refused key package must not leave an empty group behind.
   auto a = cliente_->adicionar(id, kps.valor(), t);
   if (!a) {

@@ -43,6 +43,7 @@ class Aparelho {
   const std::string& identidade() const { return identidade_; }
 
   Resultado<std::string> pacote_de_chave();
+  // Answers the base64 Welcome; "" when `pacotes` is empty (the group starts with this device alone).
   Resultado<std::string> abrir_conversa(std::string_view grupo, const std::vector<std::string>& pacotes);
   bool tem_conversa(std::string_view grupo) const;
   Resultado<bool> entrar(std::string_view welcome);

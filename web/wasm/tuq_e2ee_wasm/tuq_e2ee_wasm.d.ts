@@ -47,7 +47,7 @@ export declare class aparelho {
   exportar(): Uint8Array;
   /** base64 of a bare KeyPackage; its private keys stay in this device. */
   pacoteDeChave(): string;
-  /** Creates `grupo` with those devices; answers the base64 Welcome. */
+  /** Creates `grupo` with those devices; answers the base64 Welcome ("" when `pacotes` is empty). */
   abrirConversa(grupo: string, pacotes: readonly string[]): string;
   temConversa(grupo: string): boolean;
   entrar(welcome: string): boolean;
