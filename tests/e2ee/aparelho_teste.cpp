@@ -220,3 +220,40 @@ TEST(Aparelho, AbrirConversaComPacoteRuimNaoDeixaGrupo) {
 
 }  // namespace
 }  // namespace e2ee
+
+namespace e2ee {
+namespace {
+
+// Deterministic byte flips and cuts of good input: never a crash, and a
+// refused message leaves the group able to open the next good one.
+TEST(Aparelho, BytesAdulteradosSaoRecusadosSemEstrago) {
+  auto a = aparelho("a"), b = aparelho("b");
+  abrir(a, "g", {&b});
+  const auto estado = b.exportar();
+  std::uint32_t semente = 12345;
+  auto sorteio = [&] { return semente = semente * 1664525u + 1013904223u; };
+  for (int i = 0; i < 300; ++i) {
+    auto x = estado;
+    if (i % 3 == 0)
+      x.resize(sorteio() % x.size());
+    else
+      x[sorteio() % x.size()] ^= static_cast<std::uint8_t>(1 + sorteio() % 255);
+    auto r = Aparelho::importar(x);
+    if (!r) {
+      EXPECT_EQ(mensagem(r.falha()), "bytes MLS malformados");
+    }
+  }
+  for (int i = 0; i < 100; ++i) {
+    auto cifrada = *de_base64(valor(a.cifrar("g", "mensagem " + std::to_string(i))));
+    auto x = cifrada;
+    if (i % 4 == 0)
+      x.resize(sorteio() % x.size());
+    else
+      x[sorteio() % x.size()] ^= static_cast<std::uint8_t>(1 + sorteio() % 255);
+    EXPECT_FALSE(b.receber("g", para_base64(x)).ok()) << i;
+    EXPECT_EQ(valor(b.decifrar("g", para_base64(cifrada))), "mensagem " + std::to_string(i));
+  }
+}
+
+}  // namespace
+}  // namespace e2ee
