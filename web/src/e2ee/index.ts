@@ -4,6 +4,7 @@
 export { carregarE2ee } from "./carregar";
 export type {
   ModuloE2ee,
+  ConstrutorDeAparelho,
   MensagemDeErroE2ee,
   aparelho,
   adicao,

@@ -14,8 +14,7 @@ export type MensagemDeErroE2ee =
   | "cofre não é texto";
 
 /** A membership change made on this device and not yet applied. */
-export declare class adicao {
-  private constructor();
+export interface adicao {
   /** base64 MLSMessage with the Commit. */
   commit: string;
   /** base64 MLSMessage with the Welcome for the added devices; "" when nobody was added. */
@@ -26,8 +25,7 @@ export declare class adicao {
 }
 
 /** The outcome of one received group message. */
-export declare class recebimento {
-  private constructor();
+export interface recebimento {
   tipo: "texto" | "entraram" | "controle";
   /** Only for "texto". */
   texto?: string;
@@ -39,11 +37,7 @@ export declare class recebimento {
 }
 
 /** One device of one account; `grupo` is always the conversation key. */
-export declare class aparelho {
-  /** A new signature key pair and a basic credential with identity `dispositivo`. */
-  constructor(dispositivo: string);
-  /** Rebuilds a device from `exportar`'s bytes. */
-  static importar(estado: Uint8Array | ArrayBuffer | readonly number[]): aparelho;
+export interface aparelho {
   exportar(): Uint8Array;
   /** base64 of a bare KeyPackage; its private keys stay in this device. */
   pacoteDeChave(): string;
@@ -72,10 +66,19 @@ export declare class aparelho {
   free(): void;
 }
 
+export interface ConstrutorDeAparelho {
+  /** A new signature key pair and a basic credential with identity `dispositivo`. */
+  new (dispositivo: string): aparelho;
+  /** Rebuilds a device from `exportar`'s bytes. */
+  importar(estado: Uint8Array | ArrayBuffer | readonly number[]): aparelho;
+  readonly prototype: aparelho;
+}
+
 export interface ModuloE2ee {
-  aparelho: typeof aparelho;
-  adicao: typeof adicao;
-  recebimento: typeof recebimento;
+  aparelho: ConstrutorDeAparelho;
+  /** The classes of the records, for `instanceof`; only the library makes them. */
+  adicao: { readonly prototype: adicao };
+  recebimento: { readonly prototype: recebimento };
   /** 13 groups of 4 letters joined by "-". */
   novaChaveDeRecuperacao(): string;
   /** base64 of the vault of `texto` under `chave`. */
