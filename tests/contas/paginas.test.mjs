@@ -107,6 +107,15 @@ describe("sign-in with e-mail in a browser", () => {
 });
 
 describe("sign-in page layout", () => {
+  for (const [largura, marca] of [[1200, true], [899, false], [760, false]]) {
+    it(`at ${largura} px the brand panel is ${marca ? "shown" : "hidden"} beside the access panel`, async () => {
+      const { pagina } = await abrir("/entrar", [FORA], { width: largura, height: 800 });
+      await pagina.getByRole("heading", { name: "Entrar no Pirela" }).waitFor(ESPERA);
+      assert.equal(await pagina.getByRole("heading", { name: "Converse com quem importa." }).isVisible(), marca);
+      assert.equal(await pagina.getByRole("tab", { name: "QR code pelo app" }).getAttribute("aria-selected"), "true");
+    });
+  }
+
   it("at 759 px: welcome screen first, no QR tab and no pairing code; the passkey button in a browser", async () => {
     const { pagina } = await abrir("/entrar", [FORA], { width: 759, height: 800 });
     await pagina.getByRole("button", { name: "Já tenho conta" }).click();

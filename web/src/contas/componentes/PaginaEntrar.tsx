@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import { Icone, Logo, RostoDoPirela, type NomeDoIcone } from "@/fundacao/kit";
 import { estadoDasBoasVindas } from "@/fundacao/layout";
 import { passkeyDisponivel, useSessao, type FalhaDeEntrada } from "@/fundacao/sessao";
-import { useConsulta, useEstreito, useNoDesktop } from "../ganchos";
+import { useEstreito, useNoDesktop } from "../ganchos";
 import { destinoDepoisDeEntrar } from "../regras";
 import { AbaCelular } from "./AbaCelular";
 import { AbaEmail } from "./AbaEmail";
@@ -164,7 +164,6 @@ export function useSairQuandoDentro(): boolean {
 export function PaginaEntrar() {
   useSairQuandoDentro();
   const estreito = useEstreito();
-  const largo = useConsulta("(min-width: 900px)");
   const [jaTenhoConta, setJaTenhoConta] = useState(false);
 
   if (estreito && !jaTenhoConta) {
@@ -172,7 +171,8 @@ export function PaginaEntrar() {
   }
   return (
     <main className="contas-entrar">
-      {largo ? <PainelDaMarca /> : null}
+      {/* Shown from 900 px by the style sheet, so the first paint already has it right. */}
+      <PainelDaMarca />
       <PainelDeAcesso aoVoltar={estreito ? () => setJaTenhoConta(false) : null} />
     </main>
   );
