@@ -125,7 +125,16 @@ function PainelDeAcesso({ aoVoltar }: { aoVoltar: (() => void) | null }) {
           ? "Use o app no celular para entrar na hora."
           : "Use o app no celular para entrar na hora, ou receba um código por SMS."}
       </p>
-      <div role="tablist" aria-label="Como entrar" className="contas-abas">
+      <div role="tablist" aria-label="Como entrar" className="contas-abas" onKeyDown={(e) => {
+        // Arrow keys, Home and End move between the tabs, as a tab list does.
+        const i = abas.indexOf(aba);
+        const proxima = { ArrowRight: i + 1, ArrowLeft: i - 1, Home: 0, End: abas.length - 1 }[e.key];
+        if (proxima === undefined) return;
+        e.preventDefault();
+        const alvo = abas[(proxima + abas.length) % abas.length] as Aba;
+        setEscolhida(alvo);
+        document.getElementById(`aba-${alvo}`)?.focus();
+      }}>
         {abas.map((a) => (
           <button key={a} type="button" role="tab" id={`aba-${a}`} aria-selected={a === aba} aria-controls={`painel-${a}`}
             tabIndex={a === aba ? 0 : -1} className="contas-aba" onClick={() => setEscolhida(a)}>

@@ -62,6 +62,19 @@ describe("tabs, line and remember caption", () => {
   });
 });
 
+it("arrow keys, Home and End move between the tabs", async () => {
+  servidor(() => json({ code: "UNAUTHORIZED" }, 401));
+  montar(<PaginaEntrar />);
+  const lista = await screen.findByRole("tablist");
+  const selecionada = () => screen.getAllByRole("tab").find((t) => t.getAttribute("aria-selected") === "true")?.textContent;
+  for (const [tecla, esperada] of [["ArrowRight", "Número de celular"], ["ArrowRight", "E-mail"], ["ArrowRight", "QR code pelo app"],
+    ["ArrowLeft", "E-mail"], ["Home", "QR code pelo app"], ["End", "E-mail"]]) {
+    fireEvent.keyDown(lista, { key: tecla });
+    expect(selecionada()).toBe(esperada);
+    expect(document.activeElement?.textContent).toBe(esperada);
+  }
+});
+
 describe("e-mail sign-in", () => {
   it("checks the form first, asks for the code once the server does, and sends it as a number", async () => {
     let tentativa = 0;
