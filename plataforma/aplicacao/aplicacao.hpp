@@ -140,6 +140,9 @@ class Aplicacao {
   std::unique_ptr<Impl> impl_;
 };
 
+// The process's command line as it was started, the program's path first.
+std::vector<std::string> linha_de_comando();
+
 class Construtor {
  public:
   Construtor();

@@ -41,7 +41,9 @@ std::string nome_do_tipo(std::type_index tipo) {
   return estado == 0 && nome ? nome.get() : tipo.name();
 }
 
-std::vector<std::string> ler_linha_de_comando() {
+}  // namespace
+
+std::vector<std::string> linha_de_comando() {
   std::ifstream arquivo("/proc/self/cmdline", std::ios::binary);
   std::string tudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
   std::vector<std::string> argumentos;
@@ -54,8 +56,6 @@ std::vector<std::string> ler_linha_de_comando() {
   }
   return argumentos;
 }
-
-}  // namespace
 
 [[noreturn]] void falha_fatal(std::string_view texto) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(texto.size()), texto.data());
@@ -207,7 +207,7 @@ Talvez<std::unique_ptr<Aplicacao>> Construtor::construir(ConfiguracaoDoApp confi
   g_set_application_name(configuracao.nome_do_produto.c_str());
   impl_->configuracao = std::move(configuracao);
   impl_->contexto = std::move(contexto);
-  impl_->argumentos = argumentos.empty() ? ler_linha_de_comando() : std::move(argumentos);
+  impl_->argumentos = argumentos.empty() ? linha_de_comando() : std::move(argumentos);
 
   auto servir = impl_->configuracao.servir;
   auto registro = registrar_esquema(std::string(ESQUEMA_PRIVADO), [servir](PedidoDoEsquema pedido,

@@ -85,6 +85,9 @@ void executar_programa(plataforma::GanchoDePreparo preparo) {
     if (*app_do_atualizador) (*app_do_atualizador)->limpar_antes_de_sair();
   };
   ajustes.encerrar = [] { plataforma::Aplicacao::encerrar_processo(0); };
+  // The installer starts the new version with the arguments this one got.
+  auto linha = plataforma::linha_de_comando();
+  if (!linha.empty()) ajustes.argumentos.assign(linha.begin() + 1, linha.end());
 
   construtor.registrar_guarda_de_instancia(std::make_unique<plataforma::InstanciaUnica>(ao_abrir_outra_instancia));
   construtor.registrar(std::make_unique<plataforma::Abridor>());

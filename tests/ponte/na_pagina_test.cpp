@@ -1,5 +1,6 @@
 // The bridge from a real page in the real web view: the page's IPC object,
 // the scheme, the checks and the dispatcher, driven through page script.
+#include "abridor/abridor.hpp"
 #include "ipc/ipc.hpp"
 #include "janela/esquema.hpp"
 #include "janela/janela.hpp"
@@ -46,12 +47,14 @@ pirela::plataforma::RespostaDoEsquema pagina() {
 
 class NaPagina : public testing::Test {
  protected:
-  static std::unique_ptr<Janela> abrir(const std::string& rotulo, const std::string& url) {
+  static std::unique_ptr<Janela> abrir(const std::string& rotulo, const std::string& url,
+                                       std::vector<std::string> extras = {}) {
     pirela::plataforma::ConfiguracaoDaJanela c;
     c.rotulo = rotulo;
     c.url = url;
     c.visivel = false;
     c.scripts_de_pagina = {script()};
+    for (auto& e : extras) c.scripts_de_pagina.push_back(std::move(e));
     auto carregada = std::make_shared<bool>(false);
     c.ao_carregar = [carregada](Janela&, const std::string&) { *carregada = true; };
     auto j = Janela::criar(std::move(c));
@@ -131,6 +134,47 @@ TEST_F(NaPagina, ComandosDoShellENomesDesconhecidosSaoRecusados) {
     auto r = rodar(*j, "return await window.__PIRELA_IPC__.invocar(" + Json(nome).dump() + ", {});");
     EXPECT_EQ(r, Json({{"ok", false}, {"v", recusa(nome)}})) << nome;
   }
+  std::lock_guard t(g_trava);
+  EXPECT_TRUE(g_chegadas.empty());
+}
+
+// The opener's page script cancels clicks that would open another window and
+// asks its service through the bridge, which refuses: such a click opens nothing.
+TEST_F(NaPagina, CliquesParaOutraJanelaSaoCanceladosENadaAbrem) {
+  auto j = abrir("principal", "tuque://localhost/index.html", {pirela::plataforma::Abridor::script_da_pagina()});
+  ASSERT_TRUE(j);
+  auto r = rodar(*j, R"JS(
+    const casos = [
+      ["https://exemplo.com/", "_blank", {}],
+      ["http://exemplo.com/", "", {ctrlKey: true}],
+      ["mailto:a@exemplo.com", "", {shiftKey: true}],
+      ["tel:+5511999999999", "_blank", {}],
+      ["https://exemplo.com/", "", {}],
+      ["https://exemplo.com/", "_blank", {altKey: true}],
+      ["https://exemplo.com/", "_blank", {metaKey: true}],
+      ["https://exemplo.com/", "_blank", {button: 1}],
+      ["ftp://exemplo.com/", "_blank", {}],
+    ];
+    const saida = [];
+    for (const [href, alvo, teclas] of casos) {
+      const a = document.createElement("a");
+      a.href = href;
+      if (alvo) a.target = alvo;
+      a.textContent = "x";
+      document.body.append(a);
+      let cancelado = null;
+      // Runs after the opener script's listener; then keeps the page where it is.
+      const ver = (e) => { cancelado = e.defaultPrevented; e.preventDefault(); };
+      window.addEventListener("click", ver);
+      a.dispatchEvent(new MouseEvent("click", {bubbles: true, cancelable: true, button: 0, ...teclas}));
+      window.removeEventListener("click", ver);
+      saida.push(cancelado);
+      a.remove();
+    }
+    return saida;)JS");
+  EXPECT_EQ(r["v"], Json({true, true, true, true, false, false, false, false, false}));
+  // The refused call reaches no command.
+  esperar([] { return false; }, std::chrono::seconds(1));
   std::lock_guard t(g_trava);
   EXPECT_TRUE(g_chegadas.empty());
 }
