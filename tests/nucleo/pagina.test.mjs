@@ -30,7 +30,7 @@ function servir(req, res) {
       acesso: "acesso-de-teste",
       acesso_expira_em: new Date(agora + 3_600_000).toISOString(),
       expira_em: new Date(agora + 86_400_000).toISOString(),
-      conta: { id: "1", username: "teste" },
+      conta: "1",
     }));
   }
   if (url.pathname.startsWith("/api/")) {
