@@ -2,6 +2,7 @@
 // compiled while it streams, shared by every caller through the same promise.
 // The build writes the module beside the client core's (web/wasm/construir-wasm).
 import type { ModuloE2ee } from "../nucleo/gerado/tuq_e2ee_wasm";
+import { instanciarWasm } from "@/fundacao/wasm/instanciar";
 
 let promessa: Promise<ModuloE2ee> | null = null;
 
@@ -14,25 +15,6 @@ export function carregarE2ee(): Promise<ModuloE2ee> {
   return promessa;
 }
 
-async function instanciar(
-  endereco: URL,
-  importacoes: WebAssembly.Imports,
-): Promise<WebAssembly.WebAssemblyInstantiatedSource> {
-  const resposta = await fetch(endereco, { credentials: "same-origin" });
-  if (!resposta.ok) throw new Error(`não consegui baixar a biblioteca de criptografia (${resposta.status})`);
-  if (typeof WebAssembly.instantiateStreaming === "function") {
-    // A copy keeps the bytes readable should streaming refuse the answer.
-    const copia = resposta.clone();
-    try {
-      return await WebAssembly.instantiateStreaming(resposta, importacoes);
-    } catch (erro) {
-      if (resposta.headers.get("content-type") === "application/wasm") throw erro;
-      return WebAssembly.instantiate(await copia.arrayBuffer(), importacoes);
-    }
-  }
-  return WebAssembly.instantiate(await resposta.arrayBuffer(), importacoes);
-}
-
 async function iniciar(): Promise<ModuloE2ee> {
   const endereco = new URL("../nucleo/gerado/tuq_e2ee_wasm_bg.wasm", import.meta.url);
   const { default: criarE2ee } = await import("../nucleo/gerado/tuq_e2ee_wasm");
@@ -42,7 +24,10 @@ async function iniciar(): Promise<ModuloE2ee> {
   });
   const pronto = criarE2ee({
     instantiateWasm(importacoes, receber) {
-      instanciar(endereco, importacoes).then(({ instance, module }) => receber(instance, module), falhar);
+      instanciarWasm(endereco, importacoes, "a biblioteca de criptografia").then(
+        ({ instance, module }) => receber(instance, module),
+        falhar,
+      );
       return {};
     },
   });

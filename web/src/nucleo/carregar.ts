@@ -1,6 +1,7 @@
 // Loads the client core library once per page: one download, compiled while
 // it streams, shared by every caller through the same promise.
 import type { ModuloDoNucleo } from "./gerado/tuq_client_wasm";
+import { instanciarWasm } from "@/fundacao/wasm/instanciar";
 
 export type { ModuloDoNucleo, cliente } from "./gerado/tuq_client_wasm";
 
@@ -10,29 +11,6 @@ let promessa: Promise<ModuloDoNucleo> | null = null;
 export function carregar(): Promise<ModuloDoNucleo> {
   promessa ??= iniciar();
   return promessa;
-}
-
-async function instanciar(
-  endereco: URL,
-  importacoes: WebAssembly.Imports,
-): Promise<WebAssembly.WebAssemblyInstantiatedSource> {
-  const resposta = await fetch(endereco, { credentials: "same-origin" });
-  if (!resposta.ok) throw new Error(`não consegui baixar o núcleo do cliente (${resposta.status})`);
-  if (typeof WebAssembly.instantiateStreaming === "function") {
-    // A copy keeps the bytes readable should streaming refuse the answer.
-    const copia = resposta.clone();
-    try {
-      return await WebAssembly.instantiateStreaming(resposta, importacoes);
-    } catch (erro) {
-      if (resposta.headers.get("content-type") === "application/wasm") throw erro;
-      console.warn(
-        "WebAssembly.instantiateStreaming falhou: o arquivo não veio como application/wasm; compilando os bytes inteiros.",
-        erro,
-      );
-      return WebAssembly.instantiate(await copia.arrayBuffer(), importacoes);
-    }
-  }
-  return WebAssembly.instantiate(await resposta.arrayBuffer(), importacoes);
 }
 
 async function iniciar(): Promise<ModuloDoNucleo> {
@@ -45,7 +23,7 @@ async function iniciar(): Promise<ModuloDoNucleo> {
   const pronto = criarNucleo({
     instantiateWasm(importacoes, receber) {
       // A failure while starting the instance fails the load too.
-      instanciar(endereco, importacoes)
+      instanciarWasm(endereco, importacoes, "o núcleo do cliente")
         .then(({ instance, module }) => receber(instance, module))
         .catch(falhar);
       return {};

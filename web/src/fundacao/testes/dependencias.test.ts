@@ -7,6 +7,8 @@ import { describe, expect, it } from "vitest";
 const FUNDACAO = path.resolve(import.meta.dirname, "..");
 const PERMITIDOS: Record<string, string[]> = {
   "layout/CascaDaPagina.tsx": ["@/nucleo"],
+  // The messages home warms the encryption library for its conversations.
+  "paginas/InicioDasMensagens.tsx": ["@/e2ee"],
 };
 
 function arquivos(pasta: string): string[] {
@@ -23,7 +25,7 @@ describe("foundations", () => {
     for (const arquivo of arquivos(FUNDACAO)) {
       const relativo = path.relative(FUNDACAO, arquivo);
       const texto = fs.readFileSync(arquivo, "utf8");
-      for (const m of texto.matchAll(/from\s+"(@\/[^"]+)"/g)) {
+      for (const m of texto.matchAll(/(?:from\s+|import\()"(@\/[^"]+)"/g)) {
         const alvo = m[1]!;
         if (alvo.startsWith("@/fundacao")) continue;
         if ((PERMITIDOS[relativo] ?? []).includes(alvo)) continue;
