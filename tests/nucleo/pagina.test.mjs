@@ -21,6 +21,9 @@ const TIPOS = { html: "text/html", js: "text/javascript", css: "text/css", wasm:
 let wasm = "ok";
 const pedidosDeWasm = [];
 
+// Only the client core's file counts: signed in, the page also loads the encryption library.
+const ehDoNucleo = (caminho) => /\/tuq_client_wasm_bg\.[\w-]+\.wasm$/.test(caminho);
+
 function servir(req, res) {
   const url = new URL(req.url, "http://x");
   if (url.pathname === "/api/v1/auth/refresh") {
@@ -37,7 +40,7 @@ function servir(req, res) {
     res.writeHead(404, { "content-type": "application/json" });
     return res.end('{"code":"UNKNOWN"}');
   }
-  if (url.pathname.endsWith(".wasm")) {
+  if (ehDoNucleo(url.pathname)) {
     pedidosDeWasm.push(url.pathname);
     if (wasm === "ausente") {
       res.writeHead(404);
@@ -93,7 +96,7 @@ async function abrir(rota) {
   pagina.on("pageerror", (e) => consola.push({ tipo: "pageerror", texto: String(e) }));
   const respostas = [];
   pagina.on("response", (r) => {
-    if (r.url().endsWith(".wasm")) respostas.push(r);
+    if (ehDoNucleo(new URL(r.url()).pathname)) respostas.push(r);
   });
   await pagina.goto(origem + rota);
   return { ctx, pagina, consola, respostas };
