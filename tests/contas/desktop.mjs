@@ -7,12 +7,13 @@
 // The program's HTTPS client reaches the stand-in through a CONNECT proxy
 // that tunnels only the web host, with a certificate for that host signed by
 // a throw-away CA that the client trusts as its system roots.
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
+import { ambienteIsolado, conectarAPagina, criarEspera, dormir, iniciarComInspetor } from "../apoio/inspetor.mjs";
 import { certificados } from "./apoio.mjs";
 
 const [programa, baseDaApi] = process.argv.slice(2);
@@ -37,19 +38,7 @@ async function sair(codigo, texto) {
 const falhar = (texto) => sair(1, `FALHOU: ${texto}`);
 setTimeout(() => falhar("time-out"), 240_000).unref();
 
-const dormir = (ms) => new Promise((ok) => setTimeout(ok, ms));
-async function esperar(condicao, oque, limite = 45_000) {
-  const fim = Date.now() + limite;
-  for (;;) {
-    const v = await condicao();
-    if (v) return v;
-    if (Date.now() > fim) return falhar(`waited for ${oque}`);
-    await dormir(150);
-  }
-}
-const portaLivre = () => new Promise((ok) => {
-  const s = net.createServer().listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => ok(p)); });
-});
+const esperar = criarEspera({ limite: 45_000, intervalo: 150, falhar });
 
 // The stand-in API, with a certificate that also names the web host.
 pastaDaCa = certificados([hostDaWeb]);
@@ -93,54 +82,26 @@ await new Promise((ok) => proxy.listen(0, "127.0.0.1", ok));
 const enderecoDoProxy = `http://127.0.0.1:${proxy.address().port}`;
 
 const ambiente = {
-  ...process.env, HOME: path.join(raiz, "casa"), XDG_RUNTIME_DIR: path.join(raiz, "run"),
-  XDG_CONFIG_HOME: path.join(raiz, "casa", ".config"), XDG_DATA_HOME: path.join(raiz, "casa", ".local", "share"),
-  ASAN_OPTIONS: `${process.env.ASAN_OPTIONS ?? ""}:detect_leaks=0`,
+  ...ambienteIsolado(raiz),
   https_proxy: enderecoDoProxy, HTTPS_PROXY: enderecoDoProxy, no_proxy: "", NO_PROXY: "",
   SSL_CERT_DIR: raizes, SSL_CERT_FILE: path.join(raizes, "ca.pem"),
 };
-fs.mkdirSync(ambiente.HOME, { recursive: true });
-fs.mkdirSync(ambiente.XDG_RUNTIME_DIR, { recursive: true });
-fs.chmodSync(ambiente.XDG_RUNTIME_DIR, 0o700);
 
 // The page, through the web inspector; an evaluation that fails (a page
 // being replaced) answers undefined instead of ending the test.
 async function conectar(porta) {
-  const lista = await esperar(async () => {
-    try { const r = await fetch(`http://127.0.0.1:${porta}/`); const t = await r.text(); return t.includes("/socket/") && t; }
-    catch { return false; }
-  }, "the inspector's target list");
-  const caminho = lista.match(/(\/socket\/[^']+\/WebPage)/)[1];
-  const ws = new WebSocket(`ws://127.0.0.1:${porta}${caminho}`);
-  let alvo, seq = 0;
-  const pendentes = new Map();
-  ws.onmessage = (m) => {
-    const msg = JSON.parse(m.data);
-    if (msg.method === "Target.targetCreated") alvo = msg.params.targetInfo.targetId;
-    if (msg.method === "Target.dispatchMessageFromTarget") {
-      const dentro = JSON.parse(msg.params.message);
-      pendentes.get(dentro.id)?.(dentro);
-      pendentes.delete(dentro.id);
-    }
-  };
-  await new Promise((ok, erro) => { ws.onopen = ok; ws.onerror = erro; });
-  await esperar(() => alvo, "the page target");
+  const pagina = await conectarAPagina(porta, esperar);
   const avaliar = async (expressao) => {
-    const id = ++seq;
-    const resposta = new Promise((ok) => { pendentes.set(id, ok); setTimeout(() => ok(null), 5000); });
-    ws.send(JSON.stringify({ id, method: "Target.sendMessageToTarget", params: { targetId: alvo,
-      message: JSON.stringify({ id, method: "Runtime.evaluate", params: { expression: expressao, returnByValue: true } }) } }));
-    const r = await resposta;
+    const r = await pagina.avaliar(expressao, { limite: 5000 });
     if (!r || r.error || r.result?.wasThrown) return undefined;
     return r.result.result.value;
   };
-  return { avaliar, fechar: () => ws.close() };
+  return { avaliar, fechar: pagina.fechar };
 }
 
 async function iniciar() {
-  const porta = await portaLivre();
-  processo = spawn(programa, [], { env: { ...ambiente, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${porta}` },
-    stdio: ["ignore", "ignore", "inherit"] });
+  let porta;
+  ({ processo, porta } = await iniciarComInspetor(programa, ambiente));
   const pagina = await conectar(porta);
   await esperar(async () => (await pagina.avaliar("typeof window.__PIRELA_IPC__ === 'object' && document.readyState === 'complete'")) === true,
     "the page and its IPC object");

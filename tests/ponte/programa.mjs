@@ -2,20 +2,16 @@
 // menu on the session bus, its page through the web inspector.
 //   node --experimental-websocket programa.mjs <pirela> <fechar_janela>
 import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, rmSync, mkdirSync, chmodSync, writeFileSync } from "node:fs";
-import { createServer } from "node:net";
+import { mkdtempSync, rmSync, mkdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { ambienteIsolado, conectarAPagina, criarEspera, dormir, iniciarComInspetor } from "../apoio/inspetor.mjs";
 
 const [programa, fecharJanela] = process.argv.slice(2);
 const raiz = mkdtempSync(join(tmpdir(), "ponte-programa-"));
-const ambiente = { ...process.env, HOME: join(raiz, "casa"), XDG_RUNTIME_DIR: join(raiz, "run"),
-  XDG_CONFIG_HOME: join(raiz, "casa", ".config"), XDG_DATA_HOME: join(raiz, "casa", ".local", "share"),
-  ASAN_OPTIONS: `${process.env.ASAN_OPTIONS ?? ""}:detect_leaks=0` };
+const ambiente = ambienteIsolado(raiz);
 mkdirSync(ambiente.XDG_CONFIG_HOME, { recursive: true });
 writeFileSync(join(ambiente.XDG_CONFIG_HOME, "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="$HOME/Baixados"\n');
-mkdirSync(ambiente.XDG_RUNTIME_DIR, { recursive: true });
-chmodSync(ambiente.XDG_RUNTIME_DIR, 0o700);
 
 let primeira;
 const sair = (codigo, texto) => {
@@ -27,20 +23,7 @@ const sair = (codigo, texto) => {
 const falhar = (texto) => sair(1, `FALHOU: ${texto}`);
 setTimeout(() => falhar("time-out"), 240_000).unref();
 
-const dormir = (ms) => new Promise((ok) => setTimeout(ok, ms));
-async function esperar(condicao, oque, limite = 30_000) {
-  const fim = Date.now() + limite;
-  for (;;) {
-    const v = await condicao();
-    if (v) return v;
-    if (Date.now() > fim) falhar(`waited for ${oque}`);
-    await dormir(100);
-  }
-}
-
-const portaLivre = () => new Promise((ok) => {
-  const s = createServer().listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => ok(p)); });
-});
+const esperar = criarEspera({ limite: 30_000, intervalo: 100, falhar });
 
 function janelaVisivel(pid) {
   try {
@@ -66,34 +49,11 @@ const cliqueDireito = () => dbus(icone(), "/StatusNotifierItem", "org.kde.Status
 const menu = (n) => dbus(icone(), "/MenuBar", "com.canonical.dbusmenu.Event", `int32:${n}`, "string:clicked",
   "variant:int32:0", "uint32:0");
 
-// The page, through the inspector protocol.
-async function conectarAPagina(porta) {
-  const lista = await esperar(async () => {
-    try { const r = await fetch(`http://127.0.0.1:${porta}/`); const t = await r.text(); return t.includes("/socket/") && t; }
-    catch { return false; }
-  }, "the inspector's target list");
-  const caminho = lista.match(/(\/socket\/[^']+\/WebPage)/)[1];
-  const ws = new WebSocket(`ws://127.0.0.1:${porta}${caminho}`);
-  let alvo, seq = 0;
-  const pendentes = new Map();
-  ws.onmessage = (m) => {
-    const msg = JSON.parse(m.data);
-    if (msg.method === "Target.targetCreated") alvo = msg.params.targetInfo.targetId;
-    if (msg.method === "Target.dispatchMessageFromTarget") {
-      const dentro = JSON.parse(msg.params.message);
-      pendentes.get(dentro.id)?.(dentro);
-      pendentes.delete(dentro.id);
-    }
-  };
-  await new Promise((ok, erro) => { ws.onopen = ok; ws.onerror = erro; });
-  await esperar(() => alvo, "the page target");
+// The page, through the inspector protocol; a failed evaluation ends the test.
+async function conectar(porta) {
+  const pagina = await conectarAPagina(porta, esperar);
   return async (expressao) => {
-    const id = ++seq;
-    const resposta = new Promise((ok) => pendentes.set(id, ok));
-    ws.send(JSON.stringify({ id, method: "Target.sendMessageToTarget", params: { targetId: alvo,
-      message: JSON.stringify({ id, method: "Runtime.evaluate",
-        params: { expression: expressao, awaitPromise: true, returnByValue: true } }) } }));
-    const r = await resposta;
+    const r = await pagina.avaliar(expressao, { parametros: { awaitPromise: true } });
     if (r.error || r.result?.wasThrown) falhar(`evaluate ${expressao}: ${JSON.stringify(r)}`);
     return r.result.result.value;
   };
@@ -111,15 +71,14 @@ async function esperarNaPagina(avaliar, expressao) {
   return r.v;
 }
 
-const porta = await portaLivre();
-primeira = spawn(programa, [], { env: { ...ambiente, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${porta}` },
-  stdio: ["ignore", "ignore", "inherit"] });
+const { processo: lancada, porta } = await iniciarComInspetor(programa, ambiente);
+primeira = lancada;
 let fimDaPrimeira = null;
 primeira.on("exit", (codigo, sinal) => { fimDaPrimeira = { codigo, sinal }; });
 
 await esperar(() => janelaVisivel(primeira.pid), "the window to map");
 const idDaJanela = janelaVisivel(primeira.pid);
-const avaliar = await conectarAPagina(porta);
+const avaliar = await conectar(porta);
 await esperar(() => avaliar("typeof window.__PIRELA_IPC__ === 'object' && document.readyState === 'complete'"),
   "the page and its IPC object");
 

@@ -4,25 +4,14 @@
 // the stored theme. Run inside scripts/com-servicos:
 //   node --experimental-websocket programa.mjs <pirela>
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { chmodSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { ambienteIsolado, conectarAPagina, criarEspera, dormir, iniciarComInspetor } from "../apoio/inspetor.mjs";
 
 const [programa] = process.argv.slice(2);
 const raiz = mkdtempSync(join(tmpdir(), "web-programa-"));
-const ambiente = {
-  ...process.env,
-  HOME: join(raiz, "casa"),
-  XDG_RUNTIME_DIR: join(raiz, "run"),
-  XDG_CONFIG_HOME: join(raiz, "casa", ".config"),
-  XDG_DATA_HOME: join(raiz, "casa", ".local", "share"),
-  ASAN_OPTIONS: `${process.env.ASAN_OPTIONS ?? ""}:detect_leaks=0`,
-};
-mkdirSync(ambiente.HOME, { recursive: true });
-mkdirSync(ambiente.XDG_RUNTIME_DIR, { recursive: true });
-chmodSync(ambiente.XDG_RUNTIME_DIR, 0o700);
+const ambiente = ambienteIsolado(raiz);
 
 let processo;
 function terminar(codigo, texto) {
@@ -33,48 +22,13 @@ function terminar(codigo, texto) {
 }
 setTimeout(() => terminar(1, "FALHOU: time-out"), 200_000).unref();
 
-const dormir = (ms) => new Promise((ok) => setTimeout(ok, ms));
-async function esperar(condicao, oque, limite = 30_000) {
-  const fim = Date.now() + limite;
-  for (;;) {
-    const v = await condicao();
-    if (v) return v;
-    if (Date.now() > fim) throw new Error(`waited for ${oque}`);
-    await dormir(100);
-  }
-}
-
-const portaLivre = () => new Promise((ok) => {
-  const s = createServer().listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => ok(p)); });
-});
+const esperar = criarEspera({ limite: 30_000, intervalo: 100, falhar: (texto) => { throw new Error(texto); } });
 
 async function conectar(porta) {
-  const lista = await esperar(async () => {
-    try { const t = await (await fetch(`http://127.0.0.1:${porta}/`)).text(); return t.includes("/socket/") && t; }
-    catch { return false; }
-  }, "the inspector's target list");
-  const ws = new WebSocket(`ws://127.0.0.1:${porta}${lista.match(/(\/socket\/[^']+\/WebPage)/)[1]}`);
-  let alvo;
-  let seq = 0;
-  const pendentes = new Map();
-  ws.onmessage = (m) => {
-    const msg = JSON.parse(m.data);
-    if (msg.method === "Target.targetCreated") alvo = msg.params.targetInfo.targetId;
-    if (msg.method === "Target.dispatchMessageFromTarget") {
-      const dentro = JSON.parse(msg.params.message);
-      pendentes.get(dentro.id)?.(dentro);
-      pendentes.delete(dentro.id);
-    }
-  };
-  await new Promise((ok, erro) => { ws.onopen = ok; ws.onerror = erro; });
-  await esperar(() => alvo, "the page target");
+  const pagina = await conectarAPagina(porta, esperar);
   // Values come back as JSON text: the inspector hands plain values only.
   return async (expressao) => {
-    const id = ++seq;
-    const resposta = new Promise((ok) => pendentes.set(id, ok));
-    ws.send(JSON.stringify({ id, method: "Target.sendMessageToTarget", params: { targetId: alvo,
-      message: JSON.stringify({ id, method: "Runtime.evaluate", params: { expression: `JSON.stringify(${expressao})`, returnByValue: true } }) } }));
-    const r = await resposta;
+    const r = await pagina.avaliar(`JSON.stringify(${expressao})`);
     if (r.error || r.result?.wasThrown) throw new Error(`evaluate ${expressao}: ${JSON.stringify(r)}`);
     return JSON.parse(r.result.result.value ?? "null");
   };
@@ -93,9 +47,8 @@ const ESTADO = `({
 })`;
 
 try {
-  const porta = await portaLivre();
-  processo = spawn(programa, [], { env: { ...ambiente, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${porta}` },
-    stdio: ["ignore", "ignore", "inherit"] });
+  let porta;
+  ({ processo, porta } = await iniciarComInspetor(programa, ambiente));
   const avaliar = await conectar(porta);
   const estado = () => avaliar(ESTADO);
 
