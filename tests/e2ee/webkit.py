@@ -5,18 +5,15 @@ devices exchange a message and a refusal arrives as a JS Error. Run inside
 scripts/com-servicos (needs a display).
 Usage: webkit.py <folder with tuq_e2ee_wasm.js>"""
 import http.server
-import json
 import os
 import sys
-import threading
-
-import gi
-
-gi.require_version("Gtk", "3.0")
-gi.require_version("WebKit2", "4.1")
-from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
+# The shared loader, without leaving bytecode in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(AQUI, "..", "apoio"))
+from webkit_pagina import carregar, relatar  # noqa: E402
+
 POLITICA = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'"
 TIPOS = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm"}
 
@@ -47,42 +44,13 @@ def servidor_para(gerado):
 
 
 def main():
-    servidor = servidor_para(sys.argv[1])
-    threading.Thread(target=servidor.serve_forever, daemon=True).start()
-
-    resultado = {}
-    janela = Gtk.OffscreenWindow()
-    vista = WebKit2.WebView()
-    janela.add(vista)
-    janela.show_all()
-
-    def titulo(*_):
-        t = vista.get_title() or ""
-        if t.startswith("R:"):
-            resultado.update(json.loads(t[2:]))
-            Gtk.main_quit()
-
-    def tempo_esgotado():
-        resultado["falha"] = "timed out"
-        Gtk.main_quit()
-        return False
-
-    vista.connect("notify::title", titulo)
-    GLib.timeout_add_seconds(60, tempo_esgotado)
-    vista.load_uri(f"http://127.0.0.1:{servidor.server_address[1]}/")
-    Gtk.main()
-    servidor.shutdown()
+    resultado = carregar(servidor_para(sys.argv[1]), "/")
 
     codigos = resultado.get("codigos") or ["", "?"]
     obtido = {k: resultado.get(k) for k in ("falha", "violacoes", "tipo", "texto", "remetente", "erro", "cofre", "importado")}
     esperado = {"falha": None, "violacoes": [], "tipo": "texto", "texto": "olá do navegador", "remetente": "a1",
                 "erro": "bytes MLS malformados", "cofre": "histórico", "importado": ["a1", "b1"]}
-    if obtido != esperado or codigos[0] != codigos[1] or len(codigos[0]) != 35:
-        print("got     ", json.dumps(resultado, ensure_ascii=False))
-        print("expected", json.dumps(esperado, ensure_ascii=False))
-        return 1
-    print("1 passed, 0 failed")
-    return 0
+    return relatar(obtido == esperado and codigos[0] == codigos[1] and len(codigos[0]) == 35, resultado, esperado)
 
 
 if __name__ == "__main__":

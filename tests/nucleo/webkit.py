@@ -5,15 +5,13 @@ BigInt seed works. Run inside scripts/com-servicos (needs a display).
 Usage: webkit.py <folder with tuq_client_wasm.js>"""
 import functools
 import http.server
-import json
+import os
 import sys
-import threading
 
-import gi
-
-gi.require_version("Gtk", "3.0")
-gi.require_version("WebKit2", "4.1")
-from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
+# The shared loader, without leaving bytecode in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "apoio"))
+from webkit_pagina import carregar, relatar  # noqa: E402
 
 PAGINA = b"""<!doctype html><meta charset=utf-8><script type=module>
 import criar from "./tuq_client_wasm.js";
@@ -66,37 +64,8 @@ class Servir(http.server.SimpleHTTPRequestHandler):
 def main():
     pasta = sys.argv[1]
     servidor = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Servir, directory=pasta))
-    threading.Thread(target=servidor.serve_forever, daemon=True).start()
-
-    resultado = {}
-    janela = Gtk.OffscreenWindow()
-    vista = WebKit2.WebView()
-    janela.add(vista)
-    janela.show_all()
-
-    def titulo(*_):
-        t = vista.get_title() or ""
-        if t.startswith("R:"):
-            resultado.update(json.loads(t[2:]))
-            Gtk.main_quit()
-
-    def tempo_esgotado():
-        resultado["falha"] = "timed out"
-        Gtk.main_quit()
-        return False
-
-    vista.connect("notify::title", titulo)
-    GLib.timeout_add_seconds(60, tempo_esgotado)
-    vista.load_uri(f"http://127.0.0.1:{servidor.server_address[1]}/teste.html")
-    Gtk.main()
-    servidor.shutdown()
-
-    if resultado != ESPERADO:
-        print("got     ", json.dumps(resultado, ensure_ascii=False))
-        print("expected", json.dumps(ESPERADO, ensure_ascii=False))
-        return 1
-    print("1 passed, 0 failed")
-    return 0
+    resultado = carregar(servidor, "/teste.html")
+    return relatar(resultado == ESPERADO, resultado, ESPERADO)
 
 
 if __name__ == "__main__":
