@@ -7,6 +7,7 @@ const CODIGO = "Ab-_" + "c".repeat(36);
 
 afterEach(() => {
   cleanup();
+  vi.restoreAllMocks();
   vi.unstubAllGlobals();
   limparDesktop();
 });
@@ -21,6 +22,9 @@ describe("QR tab in a browser", () => {
       if (p.url.startsWith("/api/v1/auth/pairing/")) return json({}, 202);
       return json(null, 404);
     });
+    // The countdown reads the clock: held still, so a slow machine still sees 5:00.
+    const agora = Date.now();
+    vi.spyOn(Date, "now").mockReturnValue(agora);
     montar(<PainelDoQr lembrar={false} />);
     expect(screen.getByText("Gerando…")).toBeTruthy();
     const img = await screen.findByAltText("QR code para entrar pelo celular");
