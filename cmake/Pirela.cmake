@@ -14,7 +14,10 @@ function(pirela_alvo alvo)
     target_compile_options(${alvo} PRIVATE -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
   endif()
   if(PIRELA_SANITIZAR)
-    target_compile_options(${alvo} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    # No vptr check: the desktop libraries call libstdc++'s inline code from our
+    # instrumented copy, whose check then misreads their objects.
+    target_compile_options(${alvo} PRIVATE -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
+                                           -fno-sanitize-recover=undefined)
     target_link_options(${alvo} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

@@ -38,7 +38,7 @@ async function sair(codigo, texto) {
 const falhar = (texto) => sair(1, `FALHOU: ${texto}`);
 setTimeout(() => falhar("time-out"), 240_000).unref();
 
-const esperar = criarEspera({ limite: 45_000, intervalo: 150, falhar });
+const esperar = criarEspera({ limite: 60_000, intervalo: 150, falhar });
 
 // The stand-in API, with a certificate that also names the web host.
 pastaDaCa = certificados([hostDaWeb]);

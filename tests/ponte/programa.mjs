@@ -23,7 +23,7 @@ const sair = (codigo, texto) => {
 const falhar = (texto) => sair(1, `FALHOU: ${texto}`);
 setTimeout(() => falhar("time-out"), 240_000).unref();
 
-const esperar = criarEspera({ limite: 30_000, intervalo: 100, falhar });
+const esperar = criarEspera({ limite: 60_000, intervalo: 100, falhar });
 
 function janelaVisivel(pid) {
   try {

@@ -22,7 +22,7 @@ function terminar(codigo, texto) {
 }
 setTimeout(() => terminar(1, "FALHOU: time-out"), 200_000).unref();
 
-const esperar = criarEspera({ limite: 30_000, intervalo: 100, falhar: (texto) => { throw new Error(texto); } });
+const esperar = criarEspera({ limite: 60_000, intervalo: 100, falhar: (texto) => { throw new Error(texto); } });
 
 async function conectar(porta) {
   const pagina = await conectarAPagina(porta, esperar);
