@@ -66,11 +66,11 @@ class Resultado {
 
 struct Nada {};
 
-// Runs `f` and turns a library failure (or an allocation failure) into an error value.
-template <class F>
-auto proteger(F&& f) -> Resultado<decltype(f())> {
+// Inside a handler: the error value of the failure being handled. What is not
+// a library or allocation failure goes on as it came.
+inline Erro erro_da_falha() {
   try {
-    return f();
+    throw;
   } catch (const FalhaDeFormato& e) {
     return Erro{TipoDeErro::malformado, e.what()};
   } catch (const FalhaMls& e) {
@@ -79,6 +79,16 @@ auto proteger(F&& f) -> Resultado<decltype(f())> {
     return Erro{TipoDeErro::recusado, "memória esgotada"};
   } catch (const std::length_error&) {
     return Erro{TipoDeErro::recusado, "tamanho inválido"};
+  }
+}
+
+// Runs `f` and turns a library failure (or an allocation failure) into an error value.
+template <class F>
+auto proteger(F&& f) -> Resultado<decltype(f())> {
+  try {
+    return f();
+  } catch (...) {
+    return erro_da_falha();
   }
 }
 

@@ -29,14 +29,8 @@ auto executar(F&& f) -> Resultado<decltype(f())> {
     return Erro{TipoDeErro::tipo_inesperado, e.what()};
   } catch (const FalhaDeGrupo& e) {
     return Erro{TipoDeErro::grupo_desconhecido, e.what()};
-  } catch (const FalhaDeFormato& e) {
-    return Erro{TipoDeErro::malformado, e.what()};
-  } catch (const FalhaMls& e) {
-    return Erro{TipoDeErro::recusado, e.what()};
-  } catch (const std::bad_alloc&) {
-    return Erro{TipoDeErro::recusado, "memória esgotada"};
-  } catch (const std::length_error&) {
-    return Erro{TipoDeErro::recusado, "tamanho inválido"};
+  } catch (...) {
+    return erro_da_falha();
   }
 }
 

@@ -203,18 +203,6 @@ bool link_encurtado(const std::vector<std::string_view>& trechos) {
   return false;
 }
 
-bool digitos_validos_cpf(std::string_view d) {
-  if (d.size() != 11 || std::all_of(d.begin(), d.end(), [&](char c) { return c == d[0]; })) return false;
-  for (std::size_t n : {std::size_t{9}, std::size_t{10}}) {
-    int soma = 0;
-    for (std::size_t i = 0; i < n; ++i) soma += (d[i] - '0') * static_cast<int>(n + 1 - i);
-    int dv = soma * 10 % 11;
-    if (dv == 10) dv = 0;
-    if (dv != d[n] - '0') return false;
-  }
-  return true;
-}
-
 bool digitos_validos_cnpj(std::string_view d) {
   if (d.size() != 14 || std::all_of(d.begin(), d.end(), [&](char c) { return c == d[0]; })) return false;
   static constexpr int pesos1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
@@ -269,7 +257,7 @@ bool classificar_dado(std::string_view candidato, std::string_view contexto) {
   std::string d;
   for (char c : candidato)
     if (eh_digito(c)) d.push_back(c);
-  if (digitos_validos_cpf(d)) return true;
+  if (cpf_valido(d)) return true;
   if (digitos_validos_cnpj(d)) return true;
   if (forma_de_rg(candidato)) return true;
   if (contem(contexto, "rg") && d.size() >= 7 && d.size() <= 10) return true;

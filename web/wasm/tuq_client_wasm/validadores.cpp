@@ -138,18 +138,6 @@ std::string so_digitos(std::u32string_view v) {
   return d;
 }
 
-bool digitos_do_cpf_valem(std::string_view d) {
-  if (d.size() != 11 || std::all_of(d.begin(), d.end(), [&](char c) { return c == d[0]; })) return false;
-  for (std::size_t n : {std::size_t{9}, std::size_t{10}}) {
-    int soma = 0;
-    for (std::size_t i = 0; i < n; ++i) soma += (d[i] - '0') * static_cast<int>(n + 1 - i);
-    int dv = soma * 10 % 11;
-    if (dv == 10) dv = 0;
-    if (dv != d[n] - '0') return false;
-  }
-  return true;
-}
-
 std::optional<std::string> telefone(std::u32string_view valor) {
   std::string d = so_digitos(valor);
   std::size_t inicio = 0;
@@ -169,7 +157,7 @@ std::optional<std::string> telefone(std::u32string_view valor) {
 std::optional<std::string> cpf(std::u32string_view valor) {
   const bool so_permitidos =
       std::all_of(valor.begin(), valor.end(), [](char32_t c) { return eh_digito(c) || c == '.' || c == '-'; });
-  if (so_permitidos && digitos_do_cpf_valem(so_digitos(valor))) return std::nullopt;
+  if (so_permitidos && cpf_valido(so_digitos(valor))) return std::nullopt;
   return "Confira o CPF: os números não fecham";
 }
 
@@ -207,6 +195,18 @@ std::optional<std::string> status_emoji(std::u32string_view valor) {
 }
 
 }  // namespace
+
+bool cpf_valido(std::string_view d) {
+  if (d.size() != 11 || std::all_of(d.begin(), d.end(), [&](char c) { return c == d[0]; })) return false;
+  for (std::size_t n : {std::size_t{9}, std::size_t{10}}) {
+    int soma = 0;
+    for (std::size_t i = 0; i < n; ++i) soma += (d[i] - '0') * static_cast<int>(n + 1 - i);
+    int dv = soma * 10 % 11;
+    if (dv == 10) dv = 0;
+    if (dv != d[n] - '0') return false;
+  }
+  return true;
+}
 
 Pontos limpar_texto(std::u32string_view t) {
   Pontos r;

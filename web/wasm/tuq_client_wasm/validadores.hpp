@@ -14,6 +14,8 @@ namespace tuq {
 Pontos limpar_texto(std::u32string_view texto);
 Pontos cortar_em_grafemas(std::u32string_view texto, std::size_t limite);
 bool eh_senha_fraca(std::u32string_view senha);
+// Eleven ASCII digits whose two check digits hold (not all the same digit).
+bool cpf_valido(std::string_view digitos);
 
 struct Validacao {
   bool campo_conhecido = true;
