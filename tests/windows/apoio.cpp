@@ -1,0 +1,63 @@
+#include "apoio.hpp"
+
+#include <random>
+
+namespace pirela::testes {
+
+namespace fs = std::filesystem;
+
+PastaTemporaria::PastaTemporaria() {
+  std::random_device aleatorio;
+  caminho_ = fs::temp_directory_path() /
+             ("pirela-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(aleatorio()));
+  fs::create_directories(caminho_);
+}
+
+PastaTemporaria::~PastaTemporaria() {
+  std::error_code erro;
+  fs::remove_all(caminho_, erro);
+}
+
+Filho::Filho(const fs::path& programa, const std::wstring& argumentos, const fs::path& pasta) {
+  std::wstring linha = L"\"" + programa.wstring() + L"\"";
+  if (!argumentos.empty()) linha += L" " + argumentos;
+  STARTUPINFOW inicio{};
+  inicio.cb = sizeof inicio;
+  if (!CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      pasta.empty() ? nullptr : pasta.c_str(), &inicio, &info_)) {
+    info_ = {};
+  }
+}
+
+Filho::~Filho() {
+  if (!info_.hProcess) return;
+  if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(info_.hProcess, 1);
+    WaitForSingleObject(info_.hProcess, 5000);
+  }
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+}
+
+DWORD Filho::esperar(DWORD milissegundos) {
+  if (!info_.hProcess) return STILL_ACTIVE;
+  WaitForSingleObject(info_.hProcess, milissegundos);
+  DWORD codigo = STILL_ACTIVE;
+  GetExitCodeProcess(info_.hProcess, &codigo);
+  return codigo;
+}
+
+fs::path pasta_dos_programas() {
+  std::wstring caminho(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, caminho.data(), static_cast<DWORD>(caminho.size()));
+    if (n < caminho.size()) {
+      caminho.resize(n);
+      break;
+    }
+    caminho.resize(caminho.size() * 2);
+  }
+  return fs::path(caminho).parent_path();
+}
+
+}  // namespace pirela::testes
