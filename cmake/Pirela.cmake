@@ -9,9 +9,11 @@ function(pirela_alvo alvo)
   target_compile_features(${alvo} PRIVATE cxx_std_20)
   target_compile_options(${alvo} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
   # GCC 12's optimiser reports impossible overlaps and bounds inside libstdc++'s
-  # own string code at -O3 (fixed in later releases): kept as warnings there.
+  # own string and byte-vector comparison code at -O3 (fixed in later
+  # releases): kept as warnings there.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${alvo} PRIVATE -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
+    target_compile_options(${alvo} PRIVATE -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow
+                                           -Wno-error=stringop-overread)
   endif()
   if(PIRELA_SANITIZAR)
     # No vptr check: the desktop libraries call libstdc++'s inline code from our
