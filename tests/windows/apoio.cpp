@@ -1,6 +1,8 @@
 #include "apoio.hpp"
 
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace pirela::testes {
 
@@ -45,6 +47,21 @@ DWORD Filho::esperar(DWORD milissegundos) {
   DWORD codigo = STILL_ACTIVE;
   GetExitCodeProcess(info_.hProcess, &codigo);
   return codigo;
+}
+
+std::optional<std::string> esperar_arquivo(const fs::path& arquivo, DWORD milissegundos) {
+  const ULONGLONG limite = GetTickCount64() + milissegundos;
+  for (;;) {
+    std::error_code erro;
+    if (fs::exists(arquivo, erro)) {
+      std::ifstream f(arquivo, std::ios::binary);
+      std::stringstream s;
+      s << f.rdbuf();
+      return s.str();
+    }
+    if (GetTickCount64() >= limite) return std::nullopt;
+    Sleep(20);
+  }
 }
 
 fs::path pasta_dos_programas() {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class Filho {
  private:
   PROCESS_INFORMATION info_{};
 };
+
+// The file's whole content once it exists; none after the time.
+std::optional<std::string> esperar_arquivo(const std::filesystem::path& arquivo, DWORD milissegundos = 20000);
 
 // The test program's own folder (helper programs are built beside it).
 std::filesystem::path pasta_dos_programas();
