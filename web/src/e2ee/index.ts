@@ -1,6 +1,7 @@
-// The page's entry to the end-to-end encryption library. Every `aparelho`
-// must be freed with `free()` when its guarded operation ends; the module
-// frees a forgotten one when the page's garbage collector drops it.
+// The page's entry to the encrypted direct messages: the engine and the
+// encryption library's typings. Every `aparelho` must be freed with `free()`
+// when its guarded operation ends; the module frees a forgotten one when the
+// page's garbage collector drops it.
 export { carregarE2ee } from "./carregar";
 export type {
   ModuloE2ee,
@@ -10,3 +11,39 @@ export type {
   adicao,
   recebimento,
 } from "../nucleo/gerado/tuq_e2ee_wasm";
+export {
+  com_aparelho,
+  publicar_pacotes,
+  sincronizar_dm,
+  enviar_dm,
+  criar_dm,
+  reiniciar_dm,
+  canal_da_conta,
+  importar_do_canal,
+  fazer_backup,
+  nova_chave,
+  estado_do_backup,
+  restaurar_backup,
+  dispositivo_local,
+  previa_para_notificacao,
+  mensagens_da_dm,
+  mensagens_da_conta,
+  listar_aparelhos,
+  remover_aparelho,
+  type Sincronizacao,
+} from "./motor";
+export {
+  PREFIXO_ACAO,
+  PREFIXO_ANEXO,
+  PREFIXO_CHAMADA,
+  PREFIXO_HISTORICO,
+  TEXTO_ILEGIVEL,
+  previaDaMensagem,
+  type MensagemLocal,
+  type AnexoCifrado,
+  type CodigoDeAviso,
+} from "./formatos";
+export { compararIds } from "./ordem";
+export { chaves as chavesDoBanco, NOME_DO_BANCO } from "./banco";
+export type { AparelhoDaConta } from "./rest";
+export { HistoricoDaConta } from "./HistoricoDaConta";

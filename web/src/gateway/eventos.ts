@@ -101,7 +101,8 @@ export function reagirAoEvento(evento: string, dados: unknown, r: ReacoesAoEvent
       return;
     }
     case "message.read": {
-      const conversa = id(d.conversa);
+      // The DM id travels as `dm`, as in "dm.message" and the push of a DM.
+      const conversa = id(d.dm);
       if (canal) fecharNotificacoes(`canal-${canal}`);
       if (conversa) fecharNotificacoes(`dm-${conversa}`);
       if (guild) void r.dados?.invalidateQueries({ queryKey: chavesDeConsulta.guild.naoLidas(guild) });

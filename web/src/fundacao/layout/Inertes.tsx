@@ -1,6 +1,6 @@
 "use client";
-// Global pieces whose engines (voice channels, direct calls, account history)
-// arrive with their own areas. Mounted now so the layout's order holds; each
+// Global pieces whose engines (voice channels, direct calls) arrive with
+// their own areas. Mounted now so the layout's order holds; each
 // renders nothing until its engine is bound here.
 
 export function ChamadaGlobal() {
@@ -8,9 +8,5 @@ export function ChamadaGlobal() {
 }
 
 export function TelaDaLigacao() {
-  return null;
-}
-
-export function HistoricoDaConta() {
   return null;
 }

@@ -23,6 +23,13 @@ export interface Notificacao {
   icone?: string;
 }
 
+let aoClicar: ((rota: string) => void) | null = null;
+
+/** What a click on a notification the page showed itself does with its route. */
+export function definirAoClicarNaNotificacao(f: ((rota: string) => void) | null): void {
+  aoClicar = f;
+}
+
 /**
  * Shows a notification unless it is not allowed or pointless. On the desktop
  * the native side shows it and hands the route back on bring-forward.
@@ -49,7 +56,14 @@ export async function mostrarNotificacao(
   };
   try {
     if (registro) await registro.showNotification(n.titulo, opcoes);
-    else new Notification(n.titulo, opcoes);
+    else {
+      const aviso = new Notification(n.titulo, opcoes);
+      aviso.onclick = () => {
+        globalThis.focus?.();
+        aoClicar?.(n.url);
+        aviso.close();
+      };
+    }
     return true;
   } catch {
     return false;

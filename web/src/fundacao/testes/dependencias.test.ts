@@ -6,7 +6,7 @@ import { describe, expect, it } from "vitest";
 
 const FUNDACAO = path.resolve(import.meta.dirname, "..");
 const PERMITIDOS: Record<string, string[]> = {
-  "layout/CascaDaPagina.tsx": ["@/nucleo"],
+  "layout/CascaDaPagina.tsx": ["@/nucleo", "@/e2ee"],
   // The messages home warms the encryption library for its conversations.
   "paginas/InicioDasMensagens.tsx": ["@/e2ee"],
 };
