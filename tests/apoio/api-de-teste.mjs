@@ -22,7 +22,9 @@
 //   body, then drops the connection), "vezes": n (uses left; default unlimited)}.
 // Paths are relative to the base. The first rule that matches and has uses
 // left answers; without one, a small default API answers (sign-in, renewal,
-// sign-out, pairing) so pages can run against it.
+// sign-out, pairing, and the stateful direct-message service of
+// mensagens-diretas.mjs, reachable as `api.mensagens`) so pages can run
+// against it.
 //
 // From JavaScript in the same process (vitest, playwright):
 //   import { criarApiDeTeste } from "./api-de-teste.mjs";
@@ -41,6 +43,7 @@ import fs from "node:fs";
 import path from "node:path";
 import crypto from "node:crypto";
 import { pathToFileURL } from "node:url";
+import { criarMensagensDiretas } from "./mensagens-diretas.mjs";
 
 function argumento(nome, padrao) {
   const i = process.argv.indexOf(`--${nome}`);
@@ -138,10 +141,12 @@ function cabecaBruta(socket, tamanhoDoCorpo) {
 export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
   base = base.replace(/\/+$/, "");
   const estado = { regras: [], registro: [], ordem: 0, contador: 0 };
+  const mensagens = criarMensagensDiretas();
 
   const api = {
     porta: 0,
     base,
+    mensagens,
     roteiro(regras) {
       estado.regras = Array.isArray(regras) ? regras.map((r) => ({ ...r })) : [];
     },
@@ -220,7 +225,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
         if (req.method === "OPTIONS") return res.writeHead(204).end();
         if (caminho === null) return json(res, 404, { code: "NAO_ENCONTRADO" });
         const regra = estado.regras.find((r) => casa(r, req.method, caminho));
-        if (!regra) return padrao(estado, req, res, caminho);
+        if (!regra) return mensagens.atender(req, res, caminho, corpo, json) || padrao(estado, req, res, caminho);
         if (regra.vezes !== undefined) regra.vezes -= 1;
         const atraso = Number(regra.atraso_ms || 0);
         if (atraso > 0) setTimeout(() => responder(regra, req, res), atraso);

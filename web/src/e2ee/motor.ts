@@ -20,9 +20,10 @@ import {
   linhasDaDm,
   type Banco,
 } from "./banco";
-import { eAcao, eChamada, linhaDePrevia, PREFIXO_HISTORICO, TEXTO_ILEGIVEL, type MensagemLocal } from "./formatos";
+import { PREFIXO_HISTORICO, TEXTO_ILEGIVEL, type MensagemLocal } from "./formatos";
 import { entradasDoLote, lotesDoHistorico, TAMANHO_MAXIMO_DO_COFRE } from "./lotes";
 import { idDoServidor, novoNonce } from "./ordem";
+import { procurarPrevia } from "./previa";
 import { comCodigo, rest, type AparelhosDaDm, type AparelhoDaConta, type PacoteDeAparelho } from "./rest";
 
 export interface Sincronizacao {
@@ -439,24 +440,7 @@ export const remover_aparelho = async (acesso: string, id: string): Promise<void
   await rest.removerAparelho(acesso, id);
 };
 
-export const ESPERAS_DA_PREVIA = [1_500, 3_000, 5_000] as const;
-
-const dormir = (ms: number) => new Promise<void>((r) => setTimeout(r, ms));
-
 /** The line a DM notification shows: the newest incoming message, decrypted here. */
-export async function previa_para_notificacao(acesso: string, conta: string, dm: string, autor: string | null): Promise<string | null> {
-  let achada: MensagemLocal | undefined;
-  for (let tentativa = 0; tentativa < 4 && !achada; tentativa++) {
-    if (tentativa > 0) await dormir(ESPERAS_DA_PREVIA[tentativa - 1]!);
-    try {
-      const s = await sincronizar_dm(acesso, conta, dm);
-      achada = s.mensagens.findLast(
-        (l) => !l.aviso && l.autor !== conta && (autor === null || l.autor === autor) && !eAcao(l.texto),
-      );
-    } catch {
-      // This attempt ends; the next one tries again.
-    }
-  }
-  if (!achada || eChamada(achada.texto)) return null;
-  return linhaDePrevia(achada.texto);
+export function previa_para_notificacao(acesso: string, conta: string, dm: string, autor: string | null): Promise<string | null> {
+  return procurarPrevia(() => sincronizar_dm(acesso, conta, dm), conta, autor);
 }
