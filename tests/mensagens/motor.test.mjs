@@ -78,6 +78,21 @@ describe("encrypted direct messages between devices", () => {
       ]);
     }
   });
+  it("a commit the server accepted stays applied when a later step of the synchronisation fails", async () => {
+    const c = await conversaDeQuatro("71", "72");
+    const a3 = await cena.aparelho("71");
+    // a1 adds the new device; publishing the GroupInfo after it fails once.
+    cena.api.regra({ metodo: "PUT", prefixo: "/dms/", status: 500, corpo: { code: "INTERNAL" }, vezes: 1 });
+    const falhou = await c.a1.chamar("sincronizar_dm", c.a1.acesso, "71", c.dm);
+    assert.equal(falhou.codigo, "INTERNAL");
+    await c.b1.sincronizar(c.dm);
+    await c.b1.enviar(c.dm, "depois do commit");
+    for (const x of [c.a1, a3]) {
+      const s = await x.sincronizar(c.dm);
+      assert.equal(s.situacao, "dentro");
+      assert.deepEqual(textos(s.mensagens).at(-1), ["72", "depois do commit"]);
+    }
+  });
 });
 
 describe("a server that relabels messages", () => {
