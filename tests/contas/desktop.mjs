@@ -14,7 +14,7 @@ import os from "node:os";
 import path from "node:path";
 import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
 import { ambienteIsolado, conectarAPagina, criarEspera, dormir, iniciarComInspetor } from "../apoio/inspetor.mjs";
-import { certificados } from "./apoio.mjs";
+import { certificados } from "../apoio/paginas.mjs";
 
 const [programa, baseDaApi] = process.argv.slice(2);
 const urlDaBase = new URL(baseDaApi);

@@ -1,5 +1,6 @@
 export { chamarApi, FalhaDaApi, SemRede, lerTentarEm } from "./cliente";
 export * from "./operacoes";
 export { chavesDeConsulta } from "./chaves";
+export { explicarFalha } from "./explicarFalha";
 export { ProvedorDeDados } from "./ProvedorDeDados";
 export { criarClienteDeDados } from "./dados";

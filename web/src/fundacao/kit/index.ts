@@ -1,3 +1,4 @@
+import "./kit.css";
 export * from "./constantes";
 export * from "./cores";
 export * from "./presenca";
@@ -10,3 +11,10 @@ export { CAMINHOS_DOS_ICONES, type NomeDoIcone } from "./icones";
 export { Logo, RostoDoPirela } from "./Marca";
 export { IconeDoCelular, IconesDoCelular, CAMINHOS_DO_CELULAR, type NomeDoIconeDoCelular } from "./IconesDoCelular";
 export { Botao, type PropsDoBotao } from "./Botao";
+export { Carregando, FalhaAoCarregar, SemAcesso, Vazio, type PropsDaFalhaAoCarregar } from "./Estados";
+export { Dialogo, DialogoDeConfirmacao, type PropsDoDialogo, type PropsDaConfirmacao } from "./Dialogo";
+export { Campo, AreaDeTexto, type PropsDoCampo, type PropsDaAreaDeTexto } from "./Campo";
+export {
+  Selecao, Abas, Interruptor,
+  type OpcaoDaSelecao, type PropsDaSelecao, type Aba, type PropsDasAbas, type PropsDoInterruptor,
+} from "./Escolhas";

@@ -3,3 +3,4 @@ export { nomeDoNavegador } from "./navegador";
 export { criarPasskey, obterPasskey, confirmarComPasskey } from "./passkey";
 export { passkeyDisponivel, temPasskeyNoNavegador } from "./usePasskeyDisponivel";
 export type { FalhaDeEntrada } from "./palavras";
+export { PortaoDaSessao } from "./PortaoDaSessao";

@@ -1,35 +1,91 @@
-// Imports flow one way: areas use the foundations, never the reverse. The page
+// Imports flow one way: areas use the foundations, never the reverse, and an
+// area reaches another only through that area's public index.ts. The page
 // shell is the one place that composes another area's provider.
 import fs from "node:fs";
 import path from "node:path";
 import { describe, expect, it } from "vitest";
 
-const FUNDACAO = path.resolve(import.meta.dirname, "..");
-const PERMITIDOS: Record<string, string[]> = {
+const SRC = path.resolve(import.meta.dirname, "../..");
+const FUNDACAO = path.join(SRC, "fundacao");
+
+// What the foundations may take from an area, by file.
+const PERMITIDOS_NA_FUNDACAO: Record<string, string[]> = {
   "layout/CascaDaPagina.tsx": ["@/nucleo", "@/e2ee"],
   // The messages home warms the encryption library for its conversations.
   "paginas/InicioDasMensagens.tsx": ["@/e2ee"],
+};
+
+// Reaches past another area's public entry that are tolerated, by file
+// (relative to src) and target (relative to src, without extension).
+const TOLERADOS: Record<string, string[]> = {
+  // Both WebAssembly glues are generated into one folder of the client core.
+  "e2ee/index.ts": ["nucleo/gerado/tuq_e2ee_wasm"],
+  "e2ee/carregar.ts": ["nucleo/gerado/tuq_e2ee_wasm"],
+  // The gateway has no public entry yet.
+  "nucleo/ProvedorDeNucleo.tsx": ["gateway/useGateway"],
 };
 
 function arquivos(pasta: string): string[] {
   return fs.readdirSync(pasta, { withFileTypes: true }).flatMap((e) => {
     const p = path.join(pasta, e.name);
     if (e.isDirectory()) return e.name === "testes" ? [] : arquivos(p);
-    return /\.(ts|tsx)$/.test(e.name) ? [p] : [];
+    return /\.(ts|tsx)$/.test(e.name) && !/\.test\.tsx?$/.test(e.name) ? [p] : [];
   });
 }
 
-describe("foundations", () => {
-  it("import no other area of the interface", () => {
+function importacoes(arquivo: string): string[] {
+  const texto = fs.readFileSync(arquivo, "utf8");
+  return [...texto.matchAll(/(?:from\s+|import\(\s*|^import\s+)"([^"]+)"/gm)].map((m) => m[1]!);
+}
+
+/** The import's target relative to src ("nucleo", "nucleo/carregar"), or null for a package. */
+function alvoEmSrc(arquivo: string, especificador: string): string | null {
+  if (especificador.startsWith("@/")) return especificador.slice(2);
+  if (!especificador.startsWith(".")) return null;
+  return path.relative(SRC, path.resolve(path.dirname(arquivo), especificador)).split(path.sep).join("/");
+}
+
+// Every folder under src but the routes and the foundations is an area.
+// Areas that have no public entry yet.
+const SEM_ENTRADA = ["gateway"];
+
+const AREAS = fs.readdirSync(SRC, { withFileTypes: true })
+  .filter((e) => e.isDirectory() && e.name !== "app" && e.name !== "fundacao")
+  .map((e) => e.name);
+
+describe("import directions", () => {
+  it("the foundations import no other area of the interface", () => {
     const fora: string[] = [];
     for (const arquivo of arquivos(FUNDACAO)) {
       const relativo = path.relative(FUNDACAO, arquivo);
-      const texto = fs.readFileSync(arquivo, "utf8");
-      for (const m of texto.matchAll(/(?:from\s+|import\()"(@\/[^"]+)"/g)) {
-        const alvo = m[1]!;
-        if (alvo.startsWith("@/fundacao")) continue;
-        if ((PERMITIDOS[relativo] ?? []).includes(alvo)) continue;
-        fora.push(`${relativo} -> ${alvo}`);
+      for (const especificador of importacoes(arquivo)) {
+        const alvo = alvoEmSrc(arquivo, especificador);
+        if (alvo === null || alvo === "fundacao" || alvo.startsWith("fundacao/")) continue;
+        if ((PERMITIDOS_NA_FUNDACAO[relativo] ?? []).includes(especificador)) continue;
+        fora.push(`${relativo} -> ${especificador}`);
+      }
+    }
+    expect(fora).toEqual([]);
+  });
+
+  it("every area has its public index.ts", () => {
+    expect(AREAS.filter((a) => !SEM_ENTRADA.includes(a) && !fs.existsSync(path.join(SRC, a, "index.ts")))).toEqual([]);
+  });
+
+  it("areas and routes reach another area only through its index.ts", () => {
+    const fora: string[] = [];
+    for (const origem of [...AREAS, "app"]) {
+      for (const arquivo of arquivos(path.join(SRC, origem))) {
+        const relativo = path.relative(SRC, arquivo).split(path.sep).join("/");
+        for (const especificador of importacoes(arquivo)) {
+          const alvo = alvoEmSrc(arquivo, especificador);
+          if (alvo === null) continue;
+          const [area, ...dentro] = alvo.split("/");
+          if (area === origem || !AREAS.includes(area!) || dentro.length === 0) continue;
+          if (dentro.join("/") === "index" || dentro.join("/") === "index.ts") continue;
+          if ((TOLERADOS[relativo] ?? []).includes(alvo)) continue;
+          fora.push(`${relativo} -> ${especificador}`);
+        }
       }
     }
     expect(fora).toEqual([]);

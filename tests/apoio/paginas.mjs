@@ -1,4 +1,4 @@
-// Shared pieces of the account-page tests in Chromium: the static export on
+// Shared pieces of the page tests in Chromium: the static export on
 // a loopback server, and every REST call of the page (its own origin's
 // /api/v1 and the build's API base) forwarded to the stand-in API.
 import { execFileSync } from "node:child_process";
@@ -16,7 +16,7 @@ export const BASE_DA_API = process.env.PIRELA_BASE_DA_API ?? "https://pirela.com
 
 /** A throw-away CA and a server certificate for the given names, in a fresh folder. */
 export function certificados(nomes = []) {
-  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "contas-ca-"));
+  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "paginas-ca-"));
   execFileSync(path.join(RAIZ, "tests/apoio/ca-de-teste"), [pasta]);
   if (nomes.length > 0) {
     // Re-issue the server certificate for these names, signed by the same CA.
