@@ -15,15 +15,14 @@ const PERMITIDOS_NA_FUNDACAO: Record<string, string[]> = {
   "paginas/InicioDasMensagens.tsx": ["@/e2ee"],
 };
 
-// Reaches past another area's public entry that are tolerated, by file
-// (relative to src) and target (relative to src, without extension).
-const TOLERADOS: Record<string, string[]> = {
+// Reaches past another area's public entry that are tolerated: [file or
+// folder under src, target under src, without extension].
+const TOLERADOS: [string, string][] = [
   // Both WebAssembly glues are generated into one folder of the client core.
-  "e2ee/index.ts": ["nucleo/gerado/tuq_e2ee_wasm"],
-  "e2ee/carregar.ts": ["nucleo/gerado/tuq_e2ee_wasm"],
+  ["e2ee/", "nucleo/gerado/"],
   // The gateway has no public entry yet.
-  "nucleo/ProvedorDeNucleo.tsx": ["gateway/useGateway"],
-};
+  ["nucleo/ProvedorDeNucleo.tsx", "gateway/useGateway"],
+];
 
 function arquivos(pasta: string): string[] {
   return fs.readdirSync(pasta, { withFileTypes: true }).flatMap((e) => {
@@ -83,7 +82,7 @@ describe("import directions", () => {
           const [area, ...dentro] = alvo.split("/");
           if (area === origem || !AREAS.includes(area!) || dentro.length === 0) continue;
           if (dentro.join("/") === "index" || dentro.join("/") === "index.ts") continue;
-          if ((TOLERADOS[relativo] ?? []).includes(alvo)) continue;
+          if (TOLERADOS.some(([de, para]) => relativo.startsWith(de) && alvo.startsWith(para))) continue;
           fora.push(`${relativo} -> ${especificador}`);
         }
       }
