@@ -101,6 +101,21 @@ export async function iniciarGateway(opcoes = {}) {
 }
 
 /**
+ * Pushes "dm.message" for every message the stand-in API's direct-message
+ * service keeps (tests/apoio/mensagens-diretas.mjs): the DM, its author and
+ * whether it is a call signal. Answers the function that stops it.
+ */
+export function emitirMensagensDiretas(gateway, servico) {
+  servico.aoPublicar = (dm, m) => {
+    if (m.tipo === "commit") return;
+    gateway.emitir("dm.message", { dm, id: m.id, autor: m.autor, chamada: m.tipo === "chamada" });
+  };
+  return () => {
+    servico.aoPublicar = null;
+  };
+}
+
+/**
  * The message post of the REST API. `roteiro(canal, corpo, tentativa)` may
  * answer { status, corpo, cabecalhos, atrasoMs } or "cair" (connection
  * dropped); null means "create the message". A nonce already created answers

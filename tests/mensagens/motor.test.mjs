@@ -93,6 +93,22 @@ describe("encrypted direct messages between devices", () => {
       assert.deepEqual(textos(s.mensagens).at(-1), ["72", "depois do commit"]);
     }
   });
+  it("a device added by a member while it joins from outside takes the Welcome instead of joining twice", async () => {
+    const c = await conversaDeQuatro("81", "82");
+    const a3 = await cena.aparelho("81");
+    const id = await a3.dispositivo();
+    const g = cena.servico.dms.get(c.dm).grupos.get(1);
+    const velha = { geracao: 1, epoca: g.infoEpoca, group_info: g.info };
+    await c.b1.sincronizar(c.dm); // b1 adds a3 in this epoch
+    // a3 looked for Welcomes just before, and read the GroupInfo of the epoch b1 took.
+    cena.api.regra({ metodo: "GET", caminho: `/e2ee/devices/${id}/welcomes`, status: 200, corpo: [], vezes: 1 });
+    cena.api.regra({ metodo: "GET", caminho: `/dms/${c.dm}/mls/group-info`, status: 200, corpo: velha, vezes: 1 });
+    assert.equal((await a3.sincronizar(c.dm)).situacao, "dentro");
+    assert.ok(!cena.servico.dms.get(c.dm).mensagens.some((m) => m.dispositivo === id), "a3 committed its own join");
+    await c.b2.sincronizar(c.dm);
+    await c.b2.enviar(c.dm, "para os cinco");
+    assert.deepEqual(textos((await a3.sincronizar(c.dm)).mensagens).at(-1), ["82", "para os cinco"]);
+  });
 });
 
 describe("a server that relabels messages", () => {

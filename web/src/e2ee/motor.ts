@@ -146,7 +146,11 @@ async function criarGrupo(s: Sessao, dm: string, grupo: string, geracao: number,
   await publicarInfo(s, dm, grupo, geracao);
 }
 
-/** Joins by an external commit; answers the commit's id, or null when there is no way in yet. */
+/**
+ * Joins by an external commit; answers the commit's id, "welcome" when the
+ * commit that took the epoch was a member adding this device, or null when
+ * there is no way in yet.
+ */
 async function entrarDeFora(s: Sessao, dm: string, grupo: string, geracao: number): Promise<string | null> {
   for (let tentativa = 0; tentativa < 3; tentativa++) {
     const info = await rest.infoParaEntrar(s.acesso, dm, s.dispositivo);
@@ -164,14 +168,33 @@ async function entrarDeFora(s: Sessao, dm: string, grupo: string, geracao: numbe
       });
     } catch (erro) {
       s.ap.esquecerConversa(grupo);
-      if (comCodigo(erro, EPOCA_OCUPADA)) continue;
-      throw erro;
+      if (!comCodigo(erro, EPOCA_OCUPADA)) throw erro;
+      // Joining again from outside after a member added this device would
+      // put it in the group twice: take the member's Welcome instead.
+      await entrarPorWelcomes(s);
+      if (s.ap.temConversa(grupo)) return "welcome";
+      continue;
     }
     await s.marco();
     await publicarInfo(s, dm, grupo, geracao);
     return id;
   }
   return null;
+}
+
+/** Joins every group this device was invited to, then acknowledges the Welcomes. */
+async function entrarPorWelcomes(s: Sessao): Promise<void> {
+  const welcomes = await rest.welcomes(s.acesso, s.dispositivo);
+  if (welcomes.length === 0) return;
+  for (const w of welcomes) {
+    try {
+      s.ap.entrar(w.welcome);
+    } catch {
+      // A Welcome this device cannot use is acknowledged all the same.
+    }
+  }
+  await rest.confirmarWelcomes(s.acesso, s.dispositivo, welcomes.map((w) => w.id));
+  await s.marco();
 }
 
 function donos(info: AparelhosDaDm): Map<string, string> {
@@ -261,18 +284,7 @@ async function reconciliar(s: Sessao, dm: string, grupo: string, info: Aparelhos
 }
 
 async function sincronizarDentro(s: Sessao, dm: string): Promise<Sincronizacao> {
-  const welcomes = await rest.welcomes(s.acesso, s.dispositivo);
-  if (welcomes.length) {
-    for (const w of welcomes) {
-      try {
-        s.ap.entrar(w.welcome);
-      } catch {
-        // A Welcome this device cannot use is acknowledged all the same.
-      }
-    }
-    await rest.confirmarWelcomes(s.acesso, s.dispositivo, welcomes.map((w) => w.id));
-    await s.marco();
-  }
+  await entrarPorWelcomes(s);
 
   const info = await rest.aparelhos(s.acesso, dm);
   const grupo = chaveDoGrupo(dm, info.geracao);
@@ -284,10 +296,12 @@ async function sincronizarDentro(s: Sessao, dm: string): Promise<Sincronizacao> 
   if (!s.ap.temConversa(grupo)) {
     const commit = await entrarDeFora(s, dm, grupo, info.geracao);
     if (commit === null) return { situacao: "esperando", mensagens: await linhasDaDm(s.banco, s.conta, dm), codigo: null };
-    await s.marco({
-      linhas: [{ dm, id: `${commit}.0`, autor: s.conta, texto: "este_aparelho_entrou", aviso: true }],
-      valores: { [chaves.cursor(s.conta, dm)]: commit },
-    });
+    if (commit !== "welcome") {
+      await s.marco({
+        linhas: [{ dm, id: `${commit}.0`, autor: s.conta, texto: "este_aparelho_entrou", aviso: true }],
+        valores: { [chaves.cursor(s.conta, dm)]: commit },
+      });
+    }
   }
 
   const novas = await buscar(s, dm, grupo, info);

@@ -1,0 +1,114 @@
+// The built web interface (web/out) signed in on the desktop through a
+// stand-in bridge, its REST calls sent to the stand-in API and its gateway to
+// the stand-in gateway: a "dm.message" from another account's device becomes
+// a native notification with the decrypted preview, and its route, handed
+// back as the native side does on a click, opens the conversation.
+// Run: node --test tests/mensagens/pagina.test.mjs (needs web/out, the
+// encryption library and tests/gateway's node_modules).
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, before, it } from "node:test";
+import { fileURLToPath } from "node:url";
+import { emitirMensagensDiretas, esperarAte, iniciarGateway } from "../gateway/gateway-de-teste.mjs";
+import { iniciarServidor } from "../web/servidor.mjs";
+import { iniciarCena } from "./apoio.mjs";
+
+const AQUI = path.dirname(fileURLToPath(import.meta.url));
+const OUT = path.resolve(AQUI, "../../web/out");
+const BASE_DA_API = new URL(process.env.PIRELA_BASE_DA_API ?? "https://pirela.com.br/api/v1");
+const WebSocket = createRequire(path.resolve(AQUI, "../gateway/package.json"))("ws");
+
+let cena;
+let servidor;
+let gateway;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(OUT, "index.html")), "web/out is missing: build the web interface first");
+  cena = await iniciarCena();
+  servidor = await iniciarServidor(OUT);
+  gateway = await iniciarGateway({ tokens: ["conta-81"], conta: "81" });
+});
+
+after(async () => {
+  await cena?.fechar();
+  await servidor?.fechar();
+  await gateway?.fechar();
+});
+
+// The flag and the IPC object the shell injects; native notifications are kept.
+const PONTE = `
+  window.__notificacoes = [];
+  Object.defineProperty(window, "__PIRELA_DESKTOP__", { value: true });
+  Object.defineProperty(window, "__PIRELA_IPC__", { value: { invocar: async (c, a) => {
+    if (c === "sessao_renovar") {
+      return { acesso: "conta-81", conta: "81", acesso_expira_em: new Date(Date.now() + 3600e3).toISOString(), expira_em: "" };
+    }
+    if (c === "notificar_nativo") window.__notificacoes.push(a);
+    return null;
+  } } });`;
+
+async function abrirPagina() {
+  const ctx = await cena.navegador.newContext({ ignoreHTTPSErrors: true });
+  await ctx.route(
+    (url) => url.origin === BASE_DA_API.origin && url.pathname.startsWith(BASE_DA_API.pathname + "/"),
+    async (rota) => {
+      const url = new URL(rota.request().url());
+      const abaixo = url.pathname.slice(BASE_DA_API.pathname.length);
+      try {
+        const resposta = await rota.fetch({ url: `https://127.0.0.1:${cena.api.porta}/api/v1${abaixo}${url.search}`, timeout: 20_000 });
+        await rota.fulfill({ response: resposta });
+      } catch {
+        await rota.abort("connectionfailed").catch(() => {});
+      }
+    },
+  );
+  await ctx.routeWebSocket(/\/gateway$/, (rota) => {
+    const acima = new WebSocket(gateway.endereco);
+    const espera = [];
+    acima.on("open", () => espera.splice(0).forEach((m) => acima.send(m)));
+    acima.on("message", (m) => rota.send(String(m)));
+    acima.on("close", () => rota.close().catch(() => {}));
+    rota.onMessage((m) => (acima.readyState === WebSocket.OPEN ? acima.send(m) : espera.push(m)));
+    rota.onClose(() => acima.close());
+  });
+  const pagina = await ctx.newPage();
+  await pagina.addInitScript(PONTE);
+  await pagina.goto(servidor.origem + "/privacidade");
+  return { ctx, pagina };
+}
+
+it("a direct message notifies with its decrypted preview, and its route opens the conversation", async () => {
+  const { ctx, pagina } = await abrirPagina();
+  const parar = emitirMensagensDiretas(gateway, cena.servico);
+  try {
+    await esperarAte(() => gateway.prontas() === 1, 20_000, "the page's gateway session");
+    const b = await cena.aparelho("82");
+    cena.servico.nomes["82"] = "Bruna";
+    const { dm } = await b.ok("criar_dm", b.acesso, "82", "81");
+    // The first event makes the page's device and brings it into the conversation.
+    await b.enviar(dm, "antes de você chegar");
+    const daPagina = () => [...cena.servico.dispositivos].filter(([, d]) => d.conta === "81").map(([id]) => id);
+    await esperarAte(
+      () => cena.servico.dms.get(dm).mensagens.some((m) => daPagina().includes(m.dispositivo)),
+      30_000,
+      "the page's device joining the conversation",
+    );
+    const s = await b.sincronizar(dm);
+    assert.ok(s.mensagens.some((l) => l.aviso && l.texto === "aparelho_novo" && l.autor === "81"));
+    await b.enviar(dm, "já chegou?");
+    const notificacoes = () => pagina.evaluate(() => window.__notificacoes);
+    await esperarAte(async () => (await notificacoes()).some((n) => n.corpo === "já chegou?"), 30_000, "the notification");
+    const n = (await notificacoes()).find((x) => x.corpo === "já chegou?");
+    assert.deepEqual(n, { titulo: "Bruna", corpo: "já chegou?", url: `/mensagens?dm=${dm}` });
+
+    await pagina.evaluate((rota) => window.dispatchEvent(new CustomEvent("pirela:abrir", { detail: rota })), n.url);
+    await pagina.waitForURL((u) => u.pathname.replace(/\/$/, "").endsWith("/mensagens") && u.searchParams.get("dm") === dm, {
+      timeout: 15_000,
+    });
+  } finally {
+    parar();
+    await ctx.close();
+  }
+});
