@@ -2,7 +2,7 @@ import { QueryClient } from "@tanstack/react-query";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Notificacao } from "@/fundacao/ponte";
 import { definirAoClicarNaNotificacao, mostrarNotificacao } from "@/fundacao/ponte";
-import { OuvintesPorNome } from "@/nucleo/ProvedorDeNucleo";
+import { OuvintesPorNome } from "@/nucleo";
 import { definirGanchoDeChamada, reagirAMensagemDireta } from "../avisos";
 
 vi.mock("next/navigation", () => ({ useRouter: () => ({ push: vi.fn() }) }));
