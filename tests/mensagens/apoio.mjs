@@ -45,10 +45,12 @@ export async function iniciarCena({ entrada = path.join(AQUI, "pagina/entrada.ts
   execFileSync(path.join(RAIZ, "tests/apoio/ca-de-teste"), [certificados]);
   const api = await criarApiDeTeste({ certificados });
   const pedacos = await empacotar(entrada, `https://127.0.0.1:${api.porta}/api/v1`);
-  const bytesDoWasm = fs.readFileSync(wasm);
   const servidor = http.createServer((req, res) => {
     const nome = path.basename(new URL(req.url, "http://x").pathname);
-    if (nome.endsWith(".wasm")) return res.writeHead(200, { "content-type": "application/wasm" }).end(bytesDoWasm);
+    // The encryption library, and the client core's for a proof of work.
+    if (nome.endsWith(".wasm") && fs.existsSync(path.join(GERADO, nome))) {
+      return res.writeHead(200, { "content-type": "application/wasm" }).end(fs.readFileSync(path.join(GERADO, nome)));
+    }
     if (pedacos.has(nome)) return res.writeHead(200, { "content-type": "text/javascript" }).end(pedacos.get(nome));
     const principal = [...pedacos.keys()][0];
     res.writeHead(200, { "content-type": "text/html" }).end(`<!doctype html><script>globalThis.process = { env: {} };</script><script type="module" src="/${principal}"></script>`);

@@ -49,6 +49,25 @@ describe("encrypted direct messages between devices", () => {
     assert.match([...codigos][0], /^\d{5}( \d{5}){5}$/);
   });
 
+  it("a conversation the server throttles is created once a proof of work goes with the same request", async () => {
+    const [a, b] = [await cena.aparelho("91"), await cena.aparelho("92")];
+    cena.servico.exigirProva = true;
+    cena.api.regra({ metodo: "GET", caminho: "/auth/challenge", status: 200, corpo: { desafio: "d3safio", dificuldade: 4 } });
+    try {
+      const { dm } = await a.ok("criar_dm", a.acesso, "91", "92");
+      const pedidos = cena.api.requisicoes().filter((r) => r.metodo === "POST" && r.caminho === "/users/@me/dms" && r.corpo.includes('"alvo":"92"'));
+      const prova = (r) => r.cabecalhos.find(([k]) => k.toLowerCase() === "x-tuq-prova")?.[1] ?? null;
+      assert.equal(pedidos.length, 2);
+      assert.equal(prova(pedidos[0]), null);
+      assert.match(prova(pedidos[1]), /^d3safio:\d+$/);
+      assert.equal(pedidos[1].corpo, pedidos[0].corpo);
+      assert.equal((await b.sincronizar(dm)).situacao, "dentro");
+    } finally {
+      cena.servico.exigirProva = false;
+      cena.api.limpar();
+    }
+  });
+
   it("a device removed from the account stops reading the conversation", async () => {
     const c = await conversaDeQuatro("21", "22");
     const b2 = await c.b2.dispositivo();
