@@ -1,5 +1,7 @@
 #include "atualizador/manifesto.hpp"
 
+#include "comum/json_de_fora.hpp"
+
 #include <nlohmann/json.hpp>
 
 namespace pirela::atualizacao {
@@ -19,6 +21,7 @@ namespace {
 
 SaidaDoAtualizador<std::optional<Atualizacao>> ler(std::string_view corpo, const VersaoSemantica& em_execucao,
                                                    const std::vector<std::string>& chaves) {
+  if (!json_de_fora::cabe(corpo)) return Falha::manifesto_invalido;
   // Not allowing exceptions: an unreadable document is a discarded value.
   auto m = nlohmann::json::parse(corpo.begin(), corpo.end(), nullptr, false);
   if (m.is_discarded() || !m.is_object()) return Falha::manifesto_invalido;

@@ -3,6 +3,7 @@
 #include "ipc/ipc.hpp"
 
 #include "aleatorio/aleatorio.hpp"
+#include "comum/json_de_fora.hpp"
 #include "context/capacidades.hpp"
 
 #include <algorithm>
@@ -74,6 +75,33 @@ const char* const kScript = R"JS((() => {
   const semPrototipo = Object.create.bind(Object, null);
   const reservados = ["content-type", "@CABECALHO@"];
   const ehBytes = (v) => v instanceof ArrayBuffer || ArrayBuffer.isView(v);
+  const ErroDeFaixa = RangeError;
+  const ehLista = Array.isArray;
+  const chavesDe = Object.keys;
+  const fundoDemais = "[".repeat(@LIMITE@ + 1) + "]".repeat(@LIMITE@ + 1);
+  // A value deeper than the engine's writer can go is far past the shell's
+  // depth limit too: it travels as the shallowest value the shell refuses
+  // for its depth, so the call still gets the shell's own answer.
+  function argumentosEmJson(argumentos) {
+    try {
+      return paraJson(argumentos);
+    } catch (e) {
+      if (!(e instanceof ErroDeFaixa)) throw e;
+    }
+    if (argumentos === null || typeof argumentos !== "object" || ehLista(argumentos)) return fundoDemais;
+    let texto = "";
+    for (const k of chavesDe(argumentos)) {
+      let v;
+      try {
+        v = paraJson(argumentos[k]);
+      } catch (e) {
+        if (!(e instanceof ErroDeFaixa)) throw e;
+        v = fundoDemais;
+      }
+      if (v !== undefined) texto += (texto === "" ? "" : ",") + paraJson(k) + ":" + v;
+    }
+    return "{" + texto + "}";
+  }
   async function invocar(comando, argumentos = {}, opcoes = {}) {
     // No prototype: a setter the page puts on Object.prototype never sees the key.
     const cabecalhos = semPrototipo();
@@ -89,7 +117,7 @@ const char* const kScript = R"JS((() => {
       corpo = argumentos;
       cabecalhos["content-type"] = "application/octet-stream";
     } else {
-      corpo = paraJson(argumentos === undefined ? {} : argumentos);
+      corpo = argumentosEmJson(argumentos === undefined ? {} : argumentos);
       cabecalhos["content-type"] = "application/json";
     }
     cabecalhos["@CABECALHO@"] = chave;
@@ -178,6 +206,7 @@ std::optional<Ponte> Ponte::criar(std::string origem_local, Despachante despacha
   substituir(d->script, "@CABECALHO@", kCabecalhoDaChave);
   substituir(d->script, "@OBJETO@", kObjetoDoIpc);
   substituir(d->script, "@FLAG@", kFlagDoDesktop);
+  substituir(d->script, "@LIMITE@", std::to_string(json_de_fora::kProfundidadeMaxima));
   d->despachante = std::move(despachante);
   d->aplicacao = aplicacao;
   return Ponte(std::move(d));

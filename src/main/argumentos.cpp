@@ -1,5 +1,7 @@
 #include "main/argumentos.hpp"
 
+#include "comum/json_de_fora.hpp"
+
 #include <cmath>
 
 namespace pirela::argumentos {
@@ -18,6 +20,10 @@ std::variant<const Json*, std::string> localizar(std::string_view comando, std::
     if (opcional) return static_cast<const Json*>(nullptr);
     return "invalid args `" + n + "` for command `" + c + "`: command " + c + " missing required key " + n;
   }
+  // Checked before any puller looks at the value or quotes it.
+  if (!json_de_fora::cabe(*it))
+    return "invalid args `" + n + "` for command `" + c + "`: the value nests deeper than " +
+           std::to_string(json_de_fora::kProfundidadeMaxima) + " levels";
   return &*it;
 }
 
@@ -83,7 +89,7 @@ Puxado<std::optional<std::uint32_t>> puxar_u32_opcional(std::string_view comando
       return std::optional<std::uint32_t>{static_cast<std::uint32_t>(d)};
   }
   return P::falha("invalid args `" + std::string(nome) + "` for command `" + std::string(comando) +
-                  "`: expected nothing, null or a whole number from 0 to 4294967295, got " + v->dump(-1, ' ', false, Json::error_handler_t::replace));
+                  "`: expected nothing, null or a whole number from 0 to 4294967295, got " + json_de_fora::citar(*v));
 }
 
 }  // namespace pirela::argumentos

@@ -13,6 +13,12 @@ SaidaDoAtualizador<std::optional<Atualizacao>> ler(const std::string& corpo) {
   return ler_manifesto(corpo, *ler_versao("0.3.4"), kChaves);
 }
 
+// A valid manifest whose "extra" member holds `niveis` nested arrays.
+std::string aninhado_no_manifesto(std::size_t niveis) {
+  return R"({"version":"0.3.5","url":"https://x/p","signature":"s","extra":)" + std::string(niveis, '[') +
+         std::string(niveis, ']') + "}";
+}
+
 struct Caso {
   const char* nome;
   std::string corpo;
@@ -70,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"notes_not_text", R"({"version":"0.3.5","notes":[],"url":"https://x/p","signature":"s"})", Caso::falhou},
         Caso{"not_json", "<html>", Caso::falhou},
         Caso{"not_an_object", "[]", Caso::falhou},
-        Caso{"empty", "", Caso::falhou}),
+        Caso{"empty", "", Caso::falhou},
+        // An extra member nested to the limit with the document, one level past it, and far past it.
+        Caso{"nested_to_the_limit", aninhado_no_manifesto(511), Caso::achou, "https://x/p"},
+        Caso{"nested_one_past", aninhado_no_manifesto(512), Caso::falhou},
+        Caso{"nested_100000", aninhado_no_manifesto(100000), Caso::falhou}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Manifesto, KeepsVersionAndWholeNotes) {

@@ -21,6 +21,12 @@ struct Invalida {
 
 void PrintTo(const Invalida& c, std::ostream* os) { *os << c.nome; }
 
+// An event whose payload is `niveis` nested arrays: the input nests two levels more.
+std::string evento_aninhado(std::size_t niveis) {
+  return R"({"op":"quadro","dados":{"op":"evento","evento":"x","seq":5,"dados":)" + std::string(niveis, '[') +
+         std::string(niveis, ']') + "}}";
+}
+
 std::string fila_com_canal(const std::string& canal) {
   return R"({"op":"enfileirar","dados":{"canal":)" + canal + R"(,"conteudo":"oi"}})";
 }
@@ -82,7 +88,41 @@ INSTANTIATE_TEST_SUITE_P(
         Invalida{"content_number", R"({"op":"enfileirar","dados":{"canal":"1","conteudo":5}})", "string"},
         Invalida{"negative_wait", R"({"op":"recusado","dados":{"nonce":"000000015deece66-1","codigo":"INTERNAL","espera_ms":-1}})",
                  "\"espera_ms\" negativo"},
-        Invalida{"tique_without_elapsed", R"({"op":"tique_da_fila","dados":{}})", "'decorrido_ms'"}));
+        Invalida{"tique_without_elapsed", R"({"op":"tique_da_fila","dados":{}})", "'decorrido_ms'"},
+        Invalida{"one_level_past_the_limit", evento_aninhado(511), "aninhada além de 512 níveis"},
+        Invalida{"nested_100000_deep", evento_aninhado(100000), "aninhada além de 512 níveis"}));
+
+TEST(Entrada, DepthAtTheLimitIsReadAndPassedOn) {
+  tuq::Cliente c(1);
+  for (const auto& t : {conectar, abriu, hello, ready}) saidas_de(c, t);
+  // The whole input at 512 levels, the payload at 510.
+  const Json s = Json::parse(saidas_de(c, evento_aninhado(510)));
+  ASSERT_EQ(s.size(), 1u);
+  const Json* v = &s[0]["dados"]["dados"]["dados"]["dados"];
+  std::size_t niveis = 0;
+  while (v->is_array() && !v->empty()) {
+    ++niveis;
+    v = &(*v)[0];
+  }
+  EXPECT_EQ(niveis + 1, 510u);
+  // Brackets inside a text are no nesting.
+  const std::string colchetes(100000, '[');
+  const Json f = Json::parse(saidas_de(c, R"({"op":"enfileirar","dados":{"canal":"1","conteudo":")" + colchetes + R"("}})"));
+  EXPECT_EQ(f.back()["dados"]["dados"]["conteudo"], colchetes);
+}
+
+TEST(Entrada, MessagesQuoteABoundedPartOfTheInput) {
+  const std::string longo(100000, 'x');
+  for (const std::string& t : {R"({"op":")" + longo + R"("})", R"({"op":"quadro","dados":{"op":")" + longo + R"("}})",
+                               R"({"op":"sessao","dados":{"tipo":")" + longo + R"("}})", "\"" + longo + "\x01\""}) {
+    tuq::Cliente c(1);
+    auto r = c.despachar(t);
+    ASSERT_TRUE(std::holds_alternative<tuq::ErroDeEntrada>(r));
+    const auto& m = std::get<tuq::ErroDeEntrada>(r).mensagem;
+    EXPECT_LE(m.size(), 400u) << m.substr(0, 100);
+    EXPECT_NE(m.find("xxxxxxxx"), std::string::npos) << m;
+  }
+}
 
 TEST(Entrada, LargestSnowflakeIsAccepted) {
   Maquina m(1);

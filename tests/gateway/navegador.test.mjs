@@ -123,6 +123,28 @@ describe("gateway session in the browser", () => {
     }
   });
 
+  it("a frame nested 100,000 deep is thrown out and the events around it arrive", async () => {
+    const g = await iniciarGateway({ intervaloMs: 30000 });
+    const p = await abrirPagina(g);
+    try {
+      await p.pagina.evaluate(() => globalThis.gw.conexao.conectar("tk-bom", 61));
+      await p.ate((a) => ultimoEstado(a) === "pronto", "ready");
+      g.emitir("message.created", { id: "antes" });
+      const fundo = 100_000;
+      g.enviarCru(`{"op":"evento","evento":"x","seq":99,"dados":${"[".repeat(fundo)}${"]".repeat(fundo)}}`);
+      g.emitir("message.created", { id: "depois" });
+      await p.ate((a) => a.filter((x) => x.tipo === "evento").length === 2, "both ordinary events");
+      assert.deepEqual((await p.avisos()).filter((x) => x.tipo === "evento").map((x) => x.dados.id), ["antes", "depois"]);
+      assert.equal(p.erros.length, 1, p.erros.join("\n"));
+      assert.match(p.erros[0], /aninhado além de 511 níveis/);
+      assert.equal(ultimoEstado(await p.avisos()), "pronto");
+      assert.equal(g.estado.conexoes, 1);
+    } finally {
+      await p.ctx.close();
+      await g.fechar();
+    }
+  });
+
   it("a missing heartbeat acknowledgement reconnects", async () => {
     const g = await iniciarGateway({ intervaloMs: 100 });
     const p = await abrirPagina(g);

@@ -51,6 +51,15 @@ inline pirela::plataforma::ChamadaDeComando chamada(std::string nome, pirela::ip
       pirela::ipc::Responder([caixa](bool s, std::string j) { caixa->entregar(s, j); })};
 }
 
+// The run's key, as the page's script carries it.
+inline std::string chave_do_script(const std::string& script) {
+  const std::string marca = "const chave = \"";
+  auto ini = script.find(marca);
+  if (ini == std::string::npos) return {};
+  ini += marca.size();
+  return script.substr(ini, script.find('"', ini) - ini);
+}
+
 // A shell text: a plain JSON string, which the page reads as "INDISPONIVEL".
 inline bool texto_do_shell(const Resposta& r) { return !r.sucesso && r.valor.is_string(); }
 

@@ -1,3 +1,4 @@
+#include "chamadas.hpp"
 #include "context/politica.hpp"
 #include "ipc/ipc.hpp"
 
@@ -22,15 +23,7 @@ using pirela::ipc::RespostaDeIpc;
 
 constexpr const char* kOrigem = "tuque://localhost";
 
-std::string chave_do_script(const Ponte& p) {
-  const std::string marca = "const chave = \"";
-  const auto& s = p.script_da_pagina();
-  auto ini = s.find(marca);
-  EXPECT_NE(ini, std::string::npos);
-  if (ini == std::string::npos) return {};
-  ini += marca.size();
-  return s.substr(ini, s.find('"', ini) - ini);
-}
+std::string chave_do_script(const Ponte& p) { return ponte_teste::chave_do_script(p.script_da_pagina()); }
 
 struct Cenario {
   std::vector<Chamada> recebidas;

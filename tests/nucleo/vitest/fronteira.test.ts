@@ -63,6 +63,19 @@ describe("cliente", () => {
     c.delete();
   });
 
+  test("despachar refuses an input nested past 512 levels, 100,000 deep too, and reads one at the limit", () => {
+    const c = new m.cliente(7n);
+    for (const t of ["{\"op\":\"sessao\",\"dados\":{\"tipo\":\"conectar\",\"dados\":{\"token\":\"t\",\"intents\":0}}}", '{"op":"abriu"}',
+      '{"op":"quadro","dados":{"op":"hello","intervalo_ms":1000,"sessao":"s"}}', '{"op":"quadro","dados":{"op":"ready","conta":"1"}}'])
+      c.despachar(t);
+    const evento = (n: number) => `{"op":"quadro","dados":{"op":"evento","evento":"x","seq":1,"dados":${"[".repeat(n)}${"]".repeat(n)}}}`;
+    for (const n of [511, 100_000]) expect(() => c.despachar(evento(n))).toThrow(/aninhada além de 512 níveis/);
+    // Two levels of envelope: the whole input at 512.
+    const saidas = JSON.parse(c.despachar(evento(510)));
+    expect(JSON.stringify(saidas[0].dados.dados.dados.dados)).toBe("[".repeat(510) + "]".repeat(510));
+    c.delete();
+  });
+
   test("lone surrogates become U+FFFD without eating their neighbour", () => {
     const c = new m.cliente(1n);
     expect(JSON.parse(c.marcacao("\uD800a\uDC00"))).toEqual([{ tipo: "texto", dados: "\uFFFDa\uFFFD" }]);

@@ -1,6 +1,7 @@
 // The realtime gateway's I/O: one WebSocket, the session and queue timers and
 // the queue's HTTP posts. Every decision is the client core's: each result is
 // fed back to it as an input and its outputs are carried out in order.
+import { cabeNaProfundidade, PROFUNDIDADE_MAXIMA } from "./jsonDeFora";
 
 export type EstadoDaConexao = "ocioso" | "conectando" | "identificando" | "pronto" | "esperando" | "recusado";
 
@@ -258,6 +259,9 @@ export class ConexaoDoGateway {
     };
     socket.onmessage = (ev: MessageEvent) => {
       if (!atual() || typeof ev.data !== "string") return;
+      // The input wraps the frame in one more level. Thrown like any other bad frame.
+      if (!cabeNaProfundidade(ev.data, PROFUNDIDADE_MAXIMA - 1))
+        throw new Error(`quadro aninhado além de ${PROFUNDIDADE_MAXIMA - 1} níveis`);
       this.alimentar({ op: "quadro", dados: JSON.parse(ev.data) as unknown });
     };
     socket.onclose = (ev: CloseEvent) => {

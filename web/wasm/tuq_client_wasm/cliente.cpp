@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_de_fora.hpp"
 #include "marcacao.hpp"
 
 namespace tuq {
@@ -12,14 +13,17 @@ Cliente::Cliente(std::uint64_t semente)
       gateway_(semente) {}
 
 std::variant<std::string, ErroDeEntrada> Cliente::despachar(std::string_view entrada) {
+  // Refused before it is read: an event's payload is written back out.
+  if (!json_de_fora::cabe(entrada))
+    return ErroDeEntrada{"entrada aninhada além de " + std::to_string(json_de_fora::profundidade_maxima) + " níveis"};
   gateway::Json j;
   try {
     j = gateway::Json::parse(entrada);
   } catch (const nlohmann::json::exception& e) {
-    return ErroDeEntrada{e.what()};
+    return ErroDeEntrada{json_de_fora::citar(e.what(), json_de_fora::mensagem_maxima)};
   }
   auto r = gateway_.despachar(std::move(j));
-  if (auto* erro = std::get_if<std::string>(&r)) return ErroDeEntrada{std::move(*erro)};
+  if (auto* erro = std::get_if<std::string>(&r)) return ErroDeEntrada{json_de_fora::citar(*erro, json_de_fora::mensagem_maxima)};
   return std::get<gateway::Json>(r).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -1,5 +1,7 @@
 #include "gateway.hpp"
 
+#include "../json_de_fora.hpp"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -204,7 +206,7 @@ Leitura ler_quadro(Json& q) {
     l.numero = numero(campo(q, "seq"), "seq");
     if (auto it = q.find("dados"); it != q.end()) l.dados = std::move(*it);  // the payload is passed on, not copied
   } else {
-    invalida("quadro desconhecido: " + op);
+    invalida("quadro desconhecido: " + json_de_fora::citar(op));
   }
   return l;
 }
@@ -231,7 +233,7 @@ Leitura ler(Json& e) {
       l.op = Op::presenca;
       l.texto = texto(campo(campo(d, "dados"), "status"));
     } else {
-      invalida("sessao desconhecida: " + tipo);
+      invalida("sessao desconhecida: " + json_de_fora::citar(tipo));
     }
   } else if (op == "abriu") {
     l.op = Op::abriu;
@@ -271,7 +273,7 @@ Leitura ler(Json& e) {
     l.op = Op::acesso_renovado;
     l.texto = texto(campo(d, "token"));
   } else {
-    invalida("op desconhecido: " + op);
+    invalida("op desconhecido: " + json_de_fora::citar(op));
   }
   return l;
 }
