@@ -7,10 +7,7 @@
 // "passive" starts the installer with "--passive": it installs without asking
 // anything and shows only its progress. The program's launch arguments follow
 // a "--".
-#include "atualizador/atualizador.hpp"
-#include "atualizador/manifesto.hpp"
-#include "atualizador/minisign.hpp"
-#include "atualizador/versao.hpp"
+#include "atualizador/backend.hpp"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -31,7 +28,7 @@
 
 extern char** environ;
 
-namespace pirela::atualizacao {
+namespace pirela::atualizacao::backend {
 namespace {
 
 constexpr std::string_view kMarcaDoPrograma = "appimage";
@@ -50,6 +47,8 @@ constexpr std::string_view kArquitetura = "desconhecida";
 constexpr long kPrazoDeConexaoS = 30;
 constexpr long kParadoS = 60;
 
+}  // namespace
+
 std::vector<std::string> chaves_da_plataforma() {
   std::string base = std::string(kSistema) + "-" + std::string(kArquitetura);
   bool conhecido = false;
@@ -57,6 +56,13 @@ std::vector<std::string> chaves_da_plataforma() {
   if (!conhecido) return {base};
   return {base + "-" + std::string(kMarcaDoPrograma), base};
 }
+
+bool programa_conhecido() {
+  std::error_code ec;
+  return !std::filesystem::read_symlink("/proc/self/exe", ec).empty() && !ec;
+}
+
+namespace {
 
 bool e_instalador(std::string_view pacote) {
   return pacote.size() > 16 && pacote.substr(0, 4) == "\x7f" "ELF" && pacote[8] == 'A' && pacote[9] == 'I' &&
@@ -70,11 +76,6 @@ struct FechaCurl {
 };
 struct FechaLista {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
-struct Resposta {
-  long status = 0;
-  std::string corpo;
 };
 
 struct Transferencia {
@@ -103,6 +104,8 @@ CURLcode juntar_ca(CURL*, void* contexto, void* caminho) {
   X509_STORE* loja = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(contexto));
   return X509_STORE_load_file(loja, static_cast<const char*>(caminho)) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
+
+}  // namespace
 
 SaidaDoAtualizador<Resposta> obter(const AjustesDoAtualizador& ajustes, const std::string& url, const char* aceitar,
                                    const ServicoDeAtualizacao::Progresso* progresso) {
@@ -140,15 +143,12 @@ SaidaDoAtualizador<Resposta> obter(const AjustesDoAtualizador& ajustes, const st
 
 // --- Writing out and starting the installer -----------------------------------
 
-struct Instalador {
-  std::string pasta;
-  std::string arquivo;
-};
-
 void apagar(const Instalador& i) {
   std::error_code ec;
   std::filesystem::remove_all(i.pasta, ec);
 }
+
+namespace {
 
 // A fresh folder only this user can enter, so the file run is the file verified.
 std::optional<Instalador> gravar(std::string_view pacote) {
@@ -178,6 +178,8 @@ const char* argumento_do_modo(std::string_view modo) {
   if (modo == "quiet") return "--quiet";
   return nullptr;  // "basicUi": the installer's own windows
 }
+
+}  // namespace
 
 // Detached: a session of its own, default signals, stdin from /dev/null and
 // none of this program's other descriptors.
@@ -215,82 +217,11 @@ bool iniciar(const Instalador& i, const AjustesDoAtualizador& ajustes) {
   return erro == 0;
 }
 
-}  // namespace
-
-const char* texto(Falha falha) {
-  switch (falha) {
-    case Falha::endereco_ausente: return "No updater endpoint is configured.";
-    case Falha::endereco_inseguro: return "The configured updater endpoint must use a secure protocol like `https`.";
-    case Falha::programa_desconhecido: return "The running program cannot be identified.";
-    case Falha::sem_rede: return "The update server could not be reached.";
-    case Falha::status: return "The update server answered with a failure.";
-    case Falha::manifesto_invalido: return "The update manifest cannot be read.";
-    case Falha::chave_invalida: return "The update public key cannot be read.";
-    case Falha::assinatura_invalida: return "The package's signature does not verify.";
-    case Falha::instalador_desconhecido: return "The package is no installer of this platform.";
-    case Falha::nao_gravou: return "The installer cannot be written out.";
-    case Falha::nao_iniciou: return "The installer cannot be started.";
-  }
-  return "";
-}
-
-AjustesDoAtualizador ajustes_de_compilacao() {
-  AjustesDoAtualizador a;
-  a.enderecos = {PIRELA_ATUALIZADOR_ENDERECO};
-  a.chave_publica = PIRELA_ATUALIZADOR_CHAVE;
-  a.modo_de_instalacao = "passive";
-  a.versao_em_execucao = PIRELA_ATUALIZADOR_VERSAO;
-  a.ca_extra = PIRELA_ATUALIZADOR_CA_EXTRA;
-  return a;
-}
-
-ServicoDeAtualizacao::ServicoDeAtualizacao(AjustesDoAtualizador ajustes)
-    : ajustes_(std::make_shared<const AjustesDoAtualizador>(std::move(ajustes))) {}
-
-ServicoDeAtualizacao::~ServicoDeAtualizacao() = default;
-
-SaidaDoAtualizador<Verificador> ServicoDeAtualizacao::fazer_verificador() const {
-  if (ajustes_->enderecos.empty() || ajustes_->enderecos.front().empty()) return Falha::endereco_ausente;
-  if (!endereco_seguro(ajustes_->enderecos.front())) return Falha::endereco_inseguro;
-  std::error_code ec;
-  if (std::filesystem::read_symlink("/proc/self/exe", ec).empty() || ec) return Falha::programa_desconhecido;
-  if (!ler_versao(ajustes_->versao_em_execucao)) return Falha::programa_desconhecido;
-  return Verificador(ajustes_);
-}
-
-SaidaDoAtualizador<std::optional<Atualizacao>> Verificador::verificar() const {
-  auto em_execucao = ler_versao(ajustes_->versao_em_execucao);
-  if (!em_execucao) return Falha::programa_desconhecido;
-  auto r = obter(*ajustes_, ajustes_->enderecos.front(), "Accept: application/json", nullptr);
-  if (!r.ok()) return r.falha();
-  if (r.valor().status == 204) return std::optional<Atualizacao>{};  // nothing published
-  if (r.valor().status < 200 || r.valor().status > 299) return Falha::status;
-  return ler_manifesto(r.valor().corpo, *em_execucao, chaves_da_plataforma());
-}
-
-std::optional<Falha> ServicoDeAtualizacao::baixar_e_instalar(const Atualizacao& atualizacao, const Progresso& progresso,
-                                                             const Fim& fim) const {
-  if (!endereco_seguro(atualizacao.url)) return Falha::endereco_inseguro;
-  auto r = obter(*ajustes_, atualizacao.url, "Accept: application/octet-stream", &progresso);
-  if (!r.ok()) return r.falha();
-  if (r.valor().status < 200 || r.valor().status > 299) return Falha::status;
-  if (fim) fim();
-  const std::string& pacote = r.valor().corpo;
-  if (auto f = verificar_assinatura(pacote, atualizacao.assinatura, ajustes_->chave_publica)) return f;
+SaidaDoAtualizador<Instalador> gravar_instalador(std::string_view pacote) {
   if (!e_instalador(pacote)) return Falha::instalador_desconhecido;
   auto instalador = gravar(pacote);
   if (!instalador) return Falha::nao_gravou;
-  if (ajustes_->limpar_antes_de_sair) ajustes_->limpar_antes_de_sair();
-  if (!iniciar(*instalador, *ajustes_)) {
-    apagar(*instalador);
-    return Falha::nao_iniciou;
-  }
-  if (ajustes_->encerrar) {
-    ajustes_->encerrar();
-    return std::nullopt;
-  }
-  std::fflush(nullptr);
-  std::_Exit(0);
+  return *instalador;
 }
 
-}  // namespace pirela::atualizacao
+}  // namespace pirela::atualizacao::backend

@@ -3,6 +3,7 @@
 // chain that ends at a root of the bundle is accepted by checking it here,
 // after the handshake and before any byte of the request is sent.
 #include "rede/rede.hpp"
+#include "rede/confianca_windows.hpp"
 #include "texto/texto.hpp"
 
 #include <windows.h>
@@ -123,16 +124,10 @@ bool cadeia_aceita(HINTERNET pedido, HCERTSTORE extra, const std::wstring& host)
          estado.dwError == ERROR_SUCCESS;
 }
 
-struct Verificacao {
-  HCERTSTORE extra = nullptr;
-  std::wstring host;
-  bool recusada = false;
-};
-
 void CALLBACK ao_estado(HINTERNET pedido, DWORD_PTR contexto, DWORD estado, LPVOID, DWORD) {
   if (estado != WINHTTP_CALLBACK_STATUS_SENDING_REQUEST || !contexto) return;
-  auto* v = reinterpret_cast<Verificacao*>(contexto);
-  if (!cadeia_aceita(pedido, v->extra, v->host)) {
+  auto* v = reinterpret_cast<VerificacaoExtra*>(contexto);
+  if (!cadeia_aceita(pedido, static_cast<HCERTSTORE>(v->extra), v->host)) {
     v->recusada = true;
     // Closing the request here ends it before anything is written.
     WinHttpCloseHandle(pedido);
@@ -150,6 +145,21 @@ std::wstring largo(const std::string& s) {
 }
 
 }  // namespace
+
+std::shared_ptr<void> ler_pacote_de_cas(const std::string& caminho) {
+  Loja loja = ler_pacote(caminho);
+  if (!loja) return nullptr;
+  return std::shared_ptr<void>(loja.release(), LiberaLoja{});
+}
+
+bool verificar_com_extra(HINTERNET pedido, VerificacaoExtra& verificacao) {
+  DWORD desconhecida = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
+  DWORD_PTR contexto = reinterpret_cast<DWORD_PTR>(&verificacao);
+  return WinHttpSetOption(pedido, WINHTTP_OPTION_SECURITY_FLAGS, &desconhecida, sizeof desconhecida) &&
+         WinHttpSetStatusCallback(pedido, ao_estado, WINHTTP_CALLBACK_FLAG_SEND_REQUEST, 0) !=
+             WINHTTP_INVALID_STATUS_CALLBACK &&
+         WinHttpSetOption(pedido, WINHTTP_OPTION_CONTEXT_VALUE, &contexto, sizeof contexto);
+}
 
 bool valor_de_cabecalho_valido(const std::string& valor) {
   for (unsigned char c : valor) {
@@ -174,10 +184,9 @@ std::optional<Cliente> Cliente::criar(const Configuracao& config) {
   auto estado = std::make_unique<Estado>();
   estado->prazo = config.prazo;
   if (!config.ca_extra.empty()) {
-    Loja pacote = ler_pacote(config.ca_extra);
+    estado->extra = ler_pacote_de_cas(config.ca_extra);
     // A bundle that cannot be read builds no client.
-    if (!pacote) return std::nullopt;
-    estado->extra = std::shared_ptr<void>(pacote.release(), LiberaLoja{});
+    if (!estado->extra) return std::nullopt;
   }
   HINTERNET sessao =
       WinHttpOpen(L"pirela", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
@@ -242,15 +251,8 @@ Troca trocar(Execucao& e) {
   DWORD sem = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION;
   bool ok = WinHttpSetOption(pedido, WINHTTP_OPTION_REDIRECT_POLICY, &nunca, sizeof nunca) &&
             WinHttpSetOption(pedido, WINHTTP_OPTION_DISABLE_FEATURE, &sem, sizeof sem);
-  Verificacao verificacao{e.extra.get(), e.host, false};
-  if (ok && e.extra) {
-    DWORD desconhecida = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
-    ok = WinHttpSetOption(pedido, WINHTTP_OPTION_SECURITY_FLAGS, &desconhecida, sizeof desconhecida) &&
-         WinHttpSetStatusCallback(pedido, ao_estado, WINHTTP_CALLBACK_FLAG_SEND_REQUEST, 0) !=
-             WINHTTP_INVALID_STATUS_CALLBACK;
-    DWORD_PTR contexto = reinterpret_cast<DWORD_PTR>(&verificacao);
-    ok = ok && WinHttpSetOption(pedido, WINHTTP_OPTION_CONTEXT_VALUE, &contexto, sizeof contexto);
-  }
+  VerificacaoExtra verificacao{e.extra.get(), e.host, false};
+  if (ok && e.extra) ok = verificar_com_extra(pedido, verificacao);
   std::wstring cabecalhos;
   for (const auto& [nome, valor] : e.req.cabecalhos) cabecalhos += largo(nome) + L": " + largo(valor) + L"\r\n";
   if (ok && !cabecalhos.empty())
