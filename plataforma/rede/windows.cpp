@@ -189,7 +189,7 @@ std::optional<Cliente> Cliente::criar(const Configuracao& config) {
     if (!estado->extra) return std::nullopt;
   }
   HINTERNET sessao =
-      WinHttpOpen(L"pirela", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+      WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
   if (!sessao) return std::nullopt;
   estado->sessao = std::shared_ptr<void>(sessao, LiberaInternet{});
   return Cliente(std::move(estado));

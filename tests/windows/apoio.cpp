@@ -1,5 +1,9 @@
 #include "apoio.hpp"
 
+#include "rede/rede.hpp"
+
+#include <cstdlib>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -63,6 +67,27 @@ std::optional<std::string> esperar_arquivo(const fs::path& arquivo, DWORD miliss
     Sleep(20);
   }
 }
+
+ApiDeTeste::ApiDeTeste(const char* variavel_da_base, const char* variavel_da_ca) {
+  const char* b = std::getenv(variavel_da_base);
+  const char* c = std::getenv(variavel_da_ca);
+  base_ = b ? b : "";
+  ca_ = c ? c : "";
+}
+
+nlohmann::json ApiDeTeste::controlar(const std::string& metodo, const std::string& caminho,
+                                     const nlohmann::json& corpo) const {
+  auto cliente = rede::Cliente::criar({std::chrono::seconds(20), ca_});
+  if (!cliente) return nullptr;
+  auto t = cliente->enviar({metodo, base_ + "/__controle/" + caminho, {{"Content-Type", "application/json"}},
+                            metodo == "POST" ? std::optional<std::string>(corpo.dump()) : std::nullopt});
+  auto* r = std::get_if<rede::Resposta>(&t);
+  return r ? nlohmann::json::parse(r->corpo, nullptr, false) : nlohmann::json();
+}
+
+void ApiDeTeste::roteiro(const nlohmann::json& regras) const { controlar("POST", "roteiro", {{"regras", regras}}); }
+void ApiDeTeste::limpar() const { controlar("POST", "limpar", nlohmann::json::object()); }
+nlohmann::json ApiDeTeste::requisicoes() const { return controlar("GET", "requisicoes", nullptr); }
 
 fs::path pasta_dos_programas() {
   std::wstring caminho(MAX_PATH, L'\0');

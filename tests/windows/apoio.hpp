@@ -1,6 +1,7 @@
 // What the Windows tests share: throw-away folders and child processes.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <windows.h>
 
 #include <filesystem>
@@ -44,6 +45,26 @@ class Filho {
 
 // The file's whole content once it exists; none after the time.
 std::optional<std::string> esperar_arquivo(const std::filesystem::path& arquivo, DWORD milissegundos = 20000);
+
+// A stand-in REST API the runner started (scripts/windows/testar): its
+// address and CA come from the environment; its control requests go through
+// the HTTPS client.
+class ApiDeTeste {
+ public:
+  // Empty texts when the runner did not set the variables.
+  ApiDeTeste(const char* variavel_da_base, const char* variavel_da_ca);
+  bool existe() const { return !base_.empty() && !ca_.empty(); }
+  const std::string& raiz() const { return base_; }  // "https://localhost:PORT"
+  std::string base() const { return base_ + "/api/v1"; }
+  const std::string& ca() const { return ca_; }
+  void roteiro(const nlohmann::json& regras) const;
+  void limpar() const;
+  nlohmann::json requisicoes() const;
+
+ private:
+  nlohmann::json controlar(const std::string& metodo, const std::string& caminho, const nlohmann::json& corpo) const;
+  std::string base_, ca_;
+};
 
 // The test program's own folder (helper programs are built beside it).
 std::filesystem::path pasta_dos_programas();

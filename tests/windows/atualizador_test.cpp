@@ -4,12 +4,10 @@
 // how it was called.
 #include "apoio.hpp"
 #include "atualizador/atualizador.hpp"
-#include "rede/rede.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -18,11 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string variavel(const char* nome) {
-  const char* v = std::getenv(nome);
-  return v ? v : "";
-}
 
 std::string ler(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -55,9 +48,9 @@ std::string base64(std::string_view bytes) {
 class Atualizador : public testing::Test {
  protected:
   void SetUp() override {
-    base = variavel("PIRELA_TESTE_API");
-    ca = variavel("PIRELA_TESTE_CA");
-    ASSERT_FALSE(base.empty() || ca.empty()) << "run through scripts/windows/testar";
+    ASSERT_TRUE(api.existe()) << "run through scripts/windows/testar";
+    base = api.raiz();
+    ca = api.ca();
     registro = pasta.caminho() / "registro.txt";
     SetEnvironmentVariableW(L"PIRELA_TESTE_REGISTRO", registro.c_str());
   }
@@ -71,11 +64,7 @@ class Atualizador : public testing::Test {
     Json regras = Json::array(
         {{{"metodo", "GET"}, {"caminho", "/atualizacao.json"}, {"status", 200}, {"corpo", manifesto}},
          {{"metodo", "GET"}, {"caminho", "/pacote"}, {"status", 200}, {"corpo_base64", base64(ler(p / pacote))}}});
-    auto cliente = rede::Cliente::criar({std::nullopt, ca});
-    ASSERT_TRUE(cliente);
-    auto t = cliente->enviar({"POST", base + "/__controle/roteiro", {{"Content-Type", "application/json"}},
-                              Json{{"regras", regras}}.dump()});
-    ASSERT_TRUE(std::holds_alternative<rede::Resposta>(t));
+    api.roteiro(regras);
   }
 
   AjustesDoAtualizador ajustes() {
@@ -102,6 +91,7 @@ class Atualizador : public testing::Test {
     return servico.baixar_e_instalar(*achada.valor(), {}, {});
   }
 
+  testes::ApiDeTeste api{"PIRELA_TESTE_API", "PIRELA_TESTE_CA"};
   std::string base, ca;
   testes::PastaTemporaria pasta;
   fs::path registro;

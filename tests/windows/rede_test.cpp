@@ -1,6 +1,7 @@
 // The WinHTTP client against the stand-in REST API the runner started
 // (scripts/windows/testar): its CA trusted as the extra bundle, and a second
 // API under a CA nobody trusts.
+#include "apoio.hpp"
 #include "rede/rede.hpp"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string variavel(const char* nome) {
-  const char* v = std::getenv(nome);
-  return v ? v : "";
-}
-
 class Rede : public testing::Test {
  protected:
   void SetUp() override {
-    base = variavel("PIRELA_TESTE_API");
-    estranha = variavel("PIRELA_TESTE_API_ESTRANHA");
-    ca = variavel("PIRELA_TESTE_CA");
-    ca_estranha = variavel("PIRELA_TESTE_CA_ESTRANHA");
-    ASSERT_FALSE(base.empty() || estranha.empty() || ca.empty() || ca_estranha.empty()) << "run through scripts/windows/testar";
+    ASSERT_TRUE(api.existe() && estranha.existe()) << "run through scripts/windows/testar";
+    base = api.raiz();
+    ca = api.ca();
   }
 
   Troca trocar(const std::string& raiz, Requisicao req, std::optional<std::chrono::milliseconds> prazo = std::nullopt,
@@ -35,17 +29,12 @@ class Rede : public testing::Test {
     req.url = raiz + req.url;
     return cliente->enviar(req);
   }
-  Json controle(const std::string& raiz, const std::string& metodo, const std::string& caminho, const Json& corpo = {}) {
-    auto t = trocar(raiz, {metodo, "/__controle/" + caminho, {{"Content-Type", "application/json"}},
-                           metodo == "POST" ? std::optional<std::string>(corpo.dump()) : std::nullopt},
-                    std::nullopt, raiz == estranha ? ca_estranha : ca);
-    auto* r = std::get_if<Resposta>(&t);
-    return r ? Json::parse(r->corpo, nullptr, false) : Json();
-  }
-  void regras(const Json& lista) { controle(base, "POST", "roteiro", {{"regras", lista}}); }
-  Json requisicoes(const std::string& raiz) { return controle(raiz, "GET", "requisicoes"); }
+  void regras(const Json& lista) { api.roteiro(lista); }
+  Json requisicoes() { return api.requisicoes(); }
 
-  std::string base, estranha, ca, ca_estranha;
+  testes::ApiDeTeste api{"PIRELA_TESTE_API", "PIRELA_TESTE_CA"};
+  testes::ApiDeTeste estranha{"PIRELA_TESTE_API_ESTRANHA", "PIRELA_TESTE_CA_ESTRANHA"};
+  std::string base, ca;
 };
 
 TEST_F(Rede, PostLevaCabecalhosECorpoETrazStatusECorpo) {
@@ -56,7 +45,7 @@ TEST_F(Rede, PostLevaCabecalhosECorpoETrazStatusECorpo) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 201);
   EXPECT_EQ(r->corpo, "feito \xC3\xA7");
-  auto reqs = requisicoes(base);
+  auto reqs = requisicoes();
   ASSERT_FALSE(reqs.empty());
   const auto& ultima = reqs.back();
   EXPECT_EQ(ultima["caminho"], "/eco");
@@ -71,7 +60,7 @@ TEST_F(Rede, PostSemCorpoNaoLevaTipoEStatusDeErroEhResposta) {
   auto* r = std::get_if<Resposta>(&t);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 503);
-  const std::string cabeca = requisicoes(base).back()["cabeca"];
+  const std::string cabeca = requisicoes().back()["cabeca"];
   EXPECT_EQ(cabeca.find("Content-Type"), std::string::npos) << cabeca;
 }
 
@@ -87,11 +76,11 @@ TEST_F(Rede, SemLerOCorpoSoOStatus) {
 }
 
 TEST_F(Rede, CabecalhoComControleNaoSaiNada) {
-  controle(base, "POST", "limpar");
+  api.limpar();
   auto t = trocar(base, {"GET", "/api/v1/x", {{"X-Mal", "a\r\nInjetado: 1"}}, std::nullopt});
   ASSERT_TRUE(std::holds_alternative<FalhaDeRede>(t));
   EXPECT_EQ(std::get<FalhaDeRede>(t), FalhaDeRede::cabecalho_invalido);
-  EXPECT_TRUE(requisicoes(base).empty());
+  EXPECT_TRUE(requisicoes().empty());
 }
 
 TEST_F(Rede, SemRespostaQuandoOServidorCalaCortaOuPassaDoPrazo) {
@@ -123,9 +112,10 @@ TEST_F(Rede, SoHttpsESoUmaRequisicaoPorCliente) {
 // Wine's WinHTTP writes it all the same, so what the server recorded is not
 // looked at here.)
 TEST_F(Rede, VerificacaoSempreLigadaComOCaExtra) {
-  auto t = trocar(estranha, {"POST", "/api/v1/auth/logout", {{"Authorization", "Bearer segredo"}}, std::nullopt});
+  auto t = trocar(estranha.raiz(), {"POST", "/api/v1/auth/logout", {{"Authorization", "Bearer segredo"}}, std::nullopt});
   EXPECT_TRUE(std::holds_alternative<FalhaDeRede>(t));
-  auto pelo_seu = trocar(estranha, {"POST", "/api/v1/auth/logout", {}, std::nullopt}, std::nullopt, ca_estranha);
+  auto pelo_seu =
+      trocar(estranha.raiz(), {"POST", "/api/v1/auth/logout", {}, std::nullopt}, std::nullopt, estranha.ca());
   EXPECT_TRUE(std::holds_alternative<Resposta>(pelo_seu)) << "the same server, trusted through its own CA";
   // Without the extra bundle the test CA is nobody's either.
   auto cliente = Cliente::criar({std::nullopt, ""});
