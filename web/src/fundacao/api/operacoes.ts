@@ -132,6 +132,7 @@ export const tabelaDeOperacoes = {
     trocarTagsDaPostagem: ["PUT", "/channels/{}/posts/{}/tags"],
   },
   apiServidores: {
+    meus: ["GET", "/users/@me/guilds"],
     criar: ["POST", "/guilds"],
     alterar: ["PATCH", "/guilds/{}"],
     transferir: ["PUT", "/guilds/{}/owner"],

@@ -1,0 +1,114 @@
+// A test bench: one piece of the servers area per "?peca=", inside the page's
+// own data, session and toast providers, against the stand-in API.
+import "@/fundacao/tema/tokens.css";
+import "@/fundacao/tema/base.css";
+import { useState } from "react";
+import { createRoot } from "react-dom/client";
+import { ProvedorDeDados } from "@/fundacao/api";
+import { Botao } from "@/fundacao/kit";
+import { ProvedorDeToast } from "@/fundacao/layout";
+import { PortaoDaSessao, ProvedorDeSessao } from "@/fundacao/sessao";
+import type { NoDeMarcacao } from "@/nucleo";
+import {
+  ConteudoMarcado, DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoDePermissoes, DialogoSairDoServidor,
+  MenuDeContexto, ProvedorDeAutores, CONTEXTO_VAZIO, type ItemDoMenu,
+} from "@/servidores";
+
+const q = new URLSearchParams(window.location.search);
+const SERVIDOR = "100";
+
+declare global {
+  interface Window { __escolhas: string[] }
+}
+window.__escolhas = [];
+const escolher = (nome: string) => () => window.__escolhas.push(nome);
+
+function ComBotao({ rotulo, children }: { rotulo: string; children: (aberto: boolean, mudar: (a: boolean) => void) => React.ReactNode }) {
+  const [aberto, setAberto] = useState(q.get("aberto") !== "0");
+  return (
+    <>
+      <Botao onClick={() => setAberto(true)}>{rotulo}</Botao>
+      {children(aberto, setAberto)}
+    </>
+  );
+}
+
+const ITENS: ItemDoMenu[] = [
+  { rotulo: "Marcar como lido", icone: "check", fazer: escolher("lido") },
+  { tipo: "separador" },
+  { rotulo: "Convidar para o servidor", fazer: escolher("convidar") },
+  { rotulo: "Criar categoria", indisponivel: "Só quem gerencia canais", fazer: escolher("categoria") },
+  {
+    tipo: "submenu", rotulo: "Notificações", itens: [
+      { rotulo: "Todas as mensagens", marcada: false, fazer: escolher("tudo") },
+      { rotulo: "Só menções", marcada: true, fazer: escolher("so_mencoes") },
+      { rotulo: "Nada", marcada: false, fazer: escolher("nada") },
+    ],
+  },
+  { tipo: "deslizante", rotulo: "Volume", valor: 100, minimo: 0, maximo: 200, aoMudar: (v) => window.__escolhas.push(`volume ${v}`) },
+  { tipo: "nota", texto: "Quem modera vê o que você denuncia." },
+  { tipo: "separador", titulo: "Perigo" },
+  { rotulo: "Sair do servidor", perigosa: true, fazer: escolher("sair") },
+];
+
+const NOS: NoDeMarcacao[] = [
+  { tipo: "texto", dados: "Veja " },
+  { tipo: "link", dados: { texto: "o edital", url: "https://escola.exemplo.br/edital?x=1" } },
+  { tipo: "texto", dados: " e " },
+  { tipo: "link", dados: { texto: "a ajuda", url: "https://ajuda.exemplo.com/artigo" } },
+];
+
+function Peca() {
+  switch (q.get("peca")) {
+    case "convite":
+      return <ComBotao rotulo="Convidar">{(a, m) => <DialogoConvite aberto={a} aoMudar={m} servidor={SERVIDOR} nomeDoServidor="Brejo" />}</ComBotao>;
+    case "apelido":
+      return <ComBotao rotulo="Mudar apelido">{(a, m) => <DialogoApelido aberto={a} aoMudar={m} servidor={SERVIDOR} nomeDoServidor="Brejo" />}</ComBotao>;
+    case "sair":
+      return <ComBotao rotulo="Sair">{(a, m) => <DialogoSairDoServidor aberto={a} aoMudar={m} servidor={SERVIDOR} nomeDoServidor="Brejo" />}</ComBotao>;
+    case "criar":
+      return (
+        <ComBotao rotulo="Criar">
+          {(a, m) => <DialogoCriarServidor aberto={a} aoMudar={m} aoCriar={(id) => window.__rotas.push(`criado ${id}`)} />}
+        </ComBotao>
+      );
+    case "permissoes":
+      return (
+        <ComBotao rotulo="Ver permissões">
+          {(a, m) => (
+            <DialogoDePermissoes aberto={a} aoMudar={m} servidor={SERVIDOR} conta="7" nome="Bia"
+              canais={[{ id: "1", nome: "geral", tipo: "texto" }, { id: "2", nome: "Sala", tipo: "voz" }, { id: "3", nome: "Aulas", tipo: "categoria" }]} />
+          )}
+        </ComBotao>
+      );
+    case "link":
+      return (
+        <ProvedorDeAutores valor={{ ...CONTEXTO_VAZIO, confiaveis: new Set((q.get("confiaveis") ?? "").split(",").filter(Boolean)) }}>
+          <p><ConteudoMarcado nos={NOS} /></p>
+        </ProvedorDeAutores>
+      );
+    case "menu":
+      return (
+        <div style={{ display: "grid", placeItems: "center", height: "100vh" }}>
+          <MenuDeContexto rotulo="Menu do servidor" itens={ITENS}>
+            <button type="button" className="alvo" style={{ width: 160, height: 60 }}>Brejo</button>
+          </MenuDeContexto>
+          <div style={{ height: 3000 }} />
+        </div>
+      );
+    default:
+      return <p>Peça desconhecida.</p>;
+  }
+}
+
+createRoot(document.getElementById("raiz")!).render(
+  <ProvedorDeDados>
+    <ProvedorDeSessao>
+      <ProvedorDeToast>
+        <PortaoDaSessao>
+          <Peca />
+        </PortaoDaSessao>
+      </ProvedorDeToast>
+    </ProvedorDeSessao>
+  </ProvedorDeDados>,
+);
