@@ -7,7 +7,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
-import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
+import { certificados, encaminharApi, OUT, WEB } from "../apoio/paginas.mjs";
 import { construirBanca, servirBanca } from "./banca.mjs";
 
 const require = createRequire(path.join(WEB, "package.json"));
@@ -345,5 +345,24 @@ describe("context menu, narrow", () => {
     assert.equal(await folha.isVisible(), true);
     await pagina.keyboard.press("Escape");
     await folha.waitFor({ state: "detached", ...ESPERA });
+  });
+});
+
+describe("pages of the export", () => {
+  // A style element in a page's HTML gets a nonce, which takes 'unsafe-inline'
+  // away from the libraries' runtime styles; only the not-found pages have one.
+  it("hold no style element but the not-found pages", () => {
+    const paginas = [];
+    const andar = (pasta) => {
+      for (const e of fs.readdirSync(pasta, { withFileTypes: true })) {
+        const p = path.join(pasta, e.name);
+        if (e.isDirectory() && e.name !== "_next") andar(p);
+        else if (e.name.endsWith(".html")) paginas.push(path.relative(OUT, p));
+      }
+    };
+    andar(OUT);
+    assert.ok(paginas.includes("canais.html"), "web/out is missing: build the web interface first");
+    const comEstilo = paginas.filter((p) => /<style[\s>]/i.test(fs.readFileSync(path.join(OUT, p), "utf8")));
+    assert.deepEqual(comEstilo.sort(), ["404.html", "_not-found.html"]);
   });
 });

@@ -2,10 +2,10 @@
 // own data, session and toast providers, against the stand-in API.
 import "@/fundacao/tema/tokens.css";
 import "@/fundacao/tema/base.css";
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { createRoot } from "react-dom/client";
 import { ProvedorDeDados } from "@/fundacao/api";
-import { Botao } from "@/fundacao/kit";
+import { Botao, Dialogo } from "@/fundacao/kit";
 import { ProvedorDeToast } from "@/fundacao/layout";
 import { PortaoDaSessao, ProvedorDeSessao } from "@/fundacao/sessao";
 import type { NoDeMarcacao } from "@/nucleo";
@@ -101,7 +101,46 @@ function Peca() {
   }
 }
 
-createRoot(document.getElementById("raiz")!).render(
+// The libraries' runtime styles under the window's policy: a dialog and the
+// bottom sheet open, then the page reports what applied and what was refused.
+function Estilos() {
+  const [dialogo, setDialogo] = useState(false);
+  useEffect(() => {
+    const recusas: string[] = [];
+    document.addEventListener("securitypolicyviolation", (e) => recusas.push(`${e.violatedDirective} ${e.blockedURI}`));
+    const esperar = (ms: number) => new Promise((ok) => setTimeout(ok, ms));
+    void (async () => {
+      await esperar(100);
+      setDialogo(true);
+      await esperar(400);
+      const travou = getComputedStyle(document.body).overflow;
+      const dialogoAberto = document.querySelector("[role=dialog]") !== null;
+      setDialogo(false);
+      await esperar(400);
+      document.querySelector(".alvo")!.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, clientX: 10, clientY: 10 }));
+      await esperar(700);
+      const folha = document.querySelector<HTMLElement>("[data-vaul-drawer]");
+      const r = {
+        recusas,
+        elementosDeEstilo: document.querySelectorAll("style").length,
+        travouARolagem: travou,
+        dialogoAberto,
+        folha: folha ? getComputedStyle(folha).touchAction : null,
+      };
+      document.title = "R:" + JSON.stringify(r);
+    })();
+  }, []);
+  return (
+    <>
+      <Dialogo aberto={dialogo} aoMudar={setDialogo} titulo="Teste">conteúdo</Dialogo>
+      <MenuDeContexto rotulo="Menu" itens={[{ rotulo: "Um", fazer: () => {} }]}>
+        <button type="button" className="alvo">alvo</button>
+      </MenuDeContexto>
+    </>
+  );
+}
+
+createRoot(document.getElementById("raiz")!).render(q.get("peca") === "estilos" ? <Estilos /> : (
   <ProvedorDeDados>
     <ProvedorDeSessao>
       <ProvedorDeToast>
@@ -110,5 +149,5 @@ createRoot(document.getElementById("raiz")!).render(
         </PortaoDaSessao>
       </ProvedorDeToast>
     </ProvedorDeSessao>
-  </ProvedorDeDados>,
-);
+  </ProvedorDeDados>
+));
