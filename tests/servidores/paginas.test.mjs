@@ -159,6 +159,67 @@ describe("own nickname", () => {
   });
 });
 
+describe("create server", () => {
+  it("an approved educational account may ask for a school server; the new id goes to the caller", async () => {
+    const pagina = await abrir("criar", [
+      { metodo: "GET", caminho: "/users/@me/educational", status: 200, corpo: { situacao: "aprovado" } },
+      { metodo: "POST", caminho: "/guilds", status: 400, corpo: { code: "INVALID_PAYLOAD", message: "nome reservado" }, vezes: 1 },
+      { metodo: "POST", caminho: "/guilds", status: 201, corpo: { id: "9007199254740993" } },
+    ]);
+    const dialogo = pagina.getByRole("dialog", { name: "Criar servidor" });
+    await dialogo.getByLabel("Nome do servidor").fill("Escola do Brejo");
+    const escolar = dialogo.getByLabel("Servidor da instituição — com turmas, alunos protegidos e a aula em que só quem ensina transmite.");
+    await escolar.check(ESPERA);
+    await dialogo.getByRole("button", { name: "Criar servidor" }).click();
+    await dialogo.getByRole("alert").filter({ hasText: "Nome reservado." }).waitFor(ESPERA);
+    await dialogo.getByRole("button", { name: "Criar servidor" }).click();
+    await dialogo.waitFor({ state: "detached", ...ESPERA });
+    assert.deepEqual(await rotas(pagina), ["criado 9007199254740993"]);
+    assert.deepEqual(corpos("POST", "/guilds"), [{ nome: "Escola do Brejo", escolar: true }, { nome: "Escola do Brejo", escolar: true }]);
+  });
+
+  it("without an approved request there is no school choice", async () => {
+    const pagina = await abrir("criar", [
+      { metodo: "GET", caminho: "/users/@me/educational", status: 200, corpo: { situacao: "pendente" } },
+      { metodo: "POST", caminho: "/guilds", status: 201, corpo: { id: "5" } },
+    ]);
+    const dialogo = pagina.getByRole("dialog", { name: "Criar servidor" });
+    await dialogo.getByLabel("Nome do servidor").fill("Brejo");
+    await esperarAte(() => recebidos("GET", "/users/@me/educational").length === 1);
+    assert.equal(await dialogo.getByRole("checkbox").count(), 0);
+    await dialogo.getByRole("button", { name: "Criar servidor" }).click();
+    await dialogo.waitFor({ state: "detached", ...ESPERA });
+    assert.deepEqual(corpos("POST", "/guilds"), [{ nome: "Brejo" }]);
+  });
+});
+
+describe("permission explanation", () => {
+  it("says what the member can and which step decided it, on the server and in a voice channel", async () => {
+    const passos = [
+      { origem: "everyone", concedeu: "3", negou: "0" },
+      { origem: "papel", papel: "5", concedeu: "1024", negou: "0" },
+      { origem: "sobreposicao_de_membro", concedeu: "0", negou: "2" },
+    ];
+    const pagina = await abrir("permissoes", [
+      { metodo: "GET", caminho: "/guilds/100/roles", status: 200, corpo: [{ id: "5", nome: "Monitores", cor: 0, posicao: 2, permissoes: "1024" }] },
+      { metodo: "GET", caminho: "/guilds/100/members/7/permissions", status: 200, corpo: { efetiva: "1025", passos } },
+    ]);
+    const dialogo = pagina.getByRole("dialog", { name: "Permissões de Bia" });
+    const linha = (rotulo) => dialogo.getByRole("listitem").filter({ has: pagina.getByText(rotulo, { exact: true }) });
+    await linha("Expulsar").waitFor(ESPERA);
+    assert.equal(await linha("Expulsar").textContent(), "ExpulsarPodePelo cargo Monitores");
+    assert.equal(await linha("Enviar mensagens").textContent(), "Enviar mensagensNãoNegado só para esta pessoa neste canal");
+    assert.equal(await linha("Banir").textContent(), "BanirNãoNinguém concedeu");
+    await dialogo.getByRole("combobox", { name: "Onde" }).click();
+    assert.deepEqual(await pagina.getByRole("option").allTextContents(), ["No servidor (sem canal)", "#geral", "voz: Sala"]);
+    await pagina.getByRole("option", { name: "voz: Sala" }).click();
+    await linha("Conectar").waitFor(ESPERA);
+    assert.equal(await linha("Enviar mensagens").count(), 0);
+    assert.deepEqual(recebidos("GET", "/guilds/100/members/7/permissions").map((r) => r.url),
+      ["/api/v1/guilds/100/members/7/permissions", "/api/v1/guilds/100/members/7/permissions?canal=2"]);
+  });
+});
+
 describe("leaving a server", () => {
   it("a failure replaces the text; success goes to /canais", async () => {
     const pagina = await abrir("sair", [
