@@ -220,6 +220,47 @@ describe("permission explanation", () => {
   });
 });
 
+describe("roles on a member", () => {
+  const PAPEIS = [
+    { id: "1", nome: "@everyone", cor: null, posicao: 0, permissoes: "3" },
+    { id: "6", nome: "Alunos", cor: 0x3366ff, posicao: 1, permissoes: "0" },
+    { id: "5", nome: "Monitores", cor: 0, posicao: 2, permissoes: "0" },
+  ];
+  const regras = (efetiva) => [
+    { metodo: "GET", caminho: "/guilds/100/members/1/permissions", status: 200, corpo: { efetiva, passos: [] } },
+    { metodo: "GET", caminho: "/guilds/100/roles", status: 200, corpo: PAPEIS },
+    { metodo: "GET", caminho: "/guilds/100/members", status: 200, corpo: [{ conta: "7", username: "bia", nome_de_exibicao: "Bia", apelido: null, avatar: null, papeis: ["6"] }] },
+  ];
+
+  it("a role manager gets every role but @everyone, highest first, the member's checked; a refusal is a toast", async () => {
+    const pagina = await abrir("cargos", [
+      ...regras("512"),
+      { metodo: "PUT", caminho: "/guilds/100/members/7/roles/5", status: 403, corpo: { code: "MISSING_PERMISSIONS" } },
+    ]);
+    await esperarAte(() => recebidos("GET", "/guilds/100/members").length === 1 && recebidos("GET", "/guilds/100/roles").length === 1);
+    await new Promise((ok) => setTimeout(ok, 300));
+    await pagina.getByRole("button", { name: "Bia" }).click({ button: "right" });
+    await pagina.getByRole("menuitem", { name: "Cargos" }).click();
+    const sub = pagina.getByRole("menu", { name: "Cargos" });
+    await sub.waitFor(ESPERA);
+    assert.deepEqual(await sub.getByRole("menuitemcheckbox").allTextContents(), ["Monitores", "Alunos"]);
+    assert.equal(await sub.getByRole("menuitemcheckbox", { name: "Alunos" }).getAttribute("aria-checked"), "true");
+    await sub.getByRole("menuitem", { name: "Gerenciar cargos e permissões…" }).waitFor(ESPERA);
+    await sub.getByRole("menuitemcheckbox", { name: "Monitores" }).click();
+    await pagina.getByText("Você não tem permissão para dar o cargo neste servidor.").waitFor(ESPERA);
+    assert.deepEqual(corpos("PUT", "/guilds/100/members/7/roles/5"), [{}]);
+  });
+
+  it("without the permission there is no roles submenu", async () => {
+    const pagina = await abrir("cargos", regras("4611686018427387904"));
+    await esperarAte(() => recebidos("GET", "/guilds/100/members/1/permissions").length === 1);
+    await new Promise((ok) => setTimeout(ok, 500));
+    await pagina.getByRole("button", { name: "Bia" }).click({ button: "right" });
+    await pagina.getByRole("menuitem", { name: "Ver perfil" }).waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("menuitem", { name: "Cargos" }).count(), 0);
+  });
+});
+
 describe("leaving a server", () => {
   it("a failure replaces the text; success goes to /canais", async () => {
     const pagina = await abrir("sair", [

@@ -11,7 +11,7 @@ import { PortaoDaSessao, ProvedorDeSessao } from "@/fundacao/sessao";
 import type { NoDeMarcacao } from "@/nucleo";
 import {
   ConteudoMarcado, DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoDePermissoes, DialogoSairDoServidor,
-  MenuDeContexto, ProvedorDeAutores, CONTEXTO_VAZIO, type ItemDoMenu,
+  MenuDeContexto, ProvedorDeAutores, CONTEXTO_VAZIO, useItensDeCargos, type ItemDoMenu,
 } from "@/servidores";
 
 const q = new URLSearchParams(window.location.search);
@@ -58,6 +58,16 @@ const NOS: NoDeMarcacao[] = [
   { tipo: "link", dados: { texto: "a ajuda", url: "https://ajuda.exemplo.com/artigo" } },
 ];
 
+function MenuDeCargos() {
+  const cargos = useItensDeCargos(SERVIDOR, "7");
+  const itens: ItemDoMenu[] = [{ rotulo: "Ver perfil", fazer: escolher("perfil") }, ...(cargos ? [cargos] : [])];
+  return (
+    <MenuDeContexto rotulo="Menu do membro" itens={itens}>
+      <button type="button" className="alvo">Bia</button>
+    </MenuDeContexto>
+  );
+}
+
 function Peca() {
   switch (q.get("peca")) {
     case "convite":
@@ -87,6 +97,8 @@ function Peca() {
           <p><ConteudoMarcado nos={NOS} /></p>
         </ProvedorDeAutores>
       );
+    case "cargos":
+      return <MenuDeCargos />;
     case "menu":
       return (
         <div style={{ display: "grid", placeItems: "center", height: "100vh" }}>
