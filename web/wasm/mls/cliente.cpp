@@ -262,6 +262,7 @@ Resultado<Recebido> Cliente::receber(Vista id, Vista mensagem, std::uint64_t ago
     r.tipo = p.tipo;
     r.dados = std::move(p.dados);
     r.removido = p.removido;
+    r.remetente = std::move(p.remetente);
     for (auto i : p.removido ? std::vector<std::uint32_t>{} : p.adicionadas)
       if (const auto* f = g.arvore.folha(i)) r.entraram.push_back(f->credencial.identidade);
     guardar_grupo(g);

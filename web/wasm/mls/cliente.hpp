@@ -31,6 +31,7 @@ struct Recebido {
   Bytes dados;                     // application data
   std::vector<Bytes> entraram;     // identities a commit added
   bool removido = false;           // a commit removed this member
+  Bytes remetente;                 // credential identity of the authenticated sender
 };
 
 struct Membro {

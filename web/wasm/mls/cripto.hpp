@@ -27,6 +27,11 @@ class Provedor {
   virtual std::optional<Bytes> x25519(Vista privada, Vista publica) const = 0;
   virtual Bytes ed25519_publica(Vista privada) const = 0;
   virtual Bytes ed25519_assinar(Vista privada, Vista mensagem) const = 0;
+  // The same with the key pair's public half at hand, which spares deriving it.
+  virtual Bytes ed25519_assinar(Vista privada, Vista publica, Vista mensagem) const {
+    (void)publica;
+    return ed25519_assinar(privada, mensagem);
+  }
   virtual bool ed25519_verificar(Vista publica, Vista mensagem, Vista assinatura) const = 0;
   virtual Bytes aleatorio(std::size_t tamanho) const = 0;
 };

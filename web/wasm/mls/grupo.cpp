@@ -166,7 +166,7 @@ InfoDoGrupo assinar_info(const Suite& s, const Grupo& g, const ParDeChaves& assi
   info.assinante = g.eu;
   Escritor tbs;
   info.escrever_conteudo(tbs);
-  info.assinatura = s.assinar_com_rotulo(assinatura.privada, "GroupInfoTBS", tbs.dados());
+  info.assinatura = s.assinar_com_rotulo(assinatura, "GroupInfoTBS", tbs.dados());
   return info;
 }
 
@@ -211,10 +211,10 @@ PacoteCriado criar_pacote(const Suite& s, const Credencial& credencial, const Pa
   kp.folha.capacidades = capacidades_padrao();
   kp.folha.origem = OrigemDaFolha::key_package;
   kp.folha.vida = Vida{agora >= vida_antes ? agora - vida_antes : 0, agora + vida_depois};
-  kp.folha.assinatura = s.assinar_com_rotulo(assinatura.privada, "LeafNodeTBS", kp.folha.a_assinar({}, 0));
+  kp.folha.assinatura = s.assinar_com_rotulo(assinatura, "LeafNodeTBS", kp.folha.a_assinar({}, 0));
   Escritor tbs;
   kp.escrever_conteudo(tbs);
-  kp.assinatura = s.assinar_com_rotulo(assinatura.privada, "KeyPackageTBS", tbs.dados());
+  kp.assinatura = s.assinar_com_rotulo(assinatura, "KeyPackageTBS", tbs.dados());
   return r;
 }
 
@@ -252,7 +252,7 @@ CommitCriado criar_commit(const Suite& s, Grupo& g, const std::vector<Proposta>&
   std::vector<const Proposta*> ps;
   for (const auto& p : propostas) ps.push_back(&p);
   auto aplicadas = aplicar_propostas(s, novo, ps, g.eu, agora);
-  auto prep = preparar_caminho(s, novo.arvore, g.eu, folha_para_commit(*g.arvore.folha(g.eu)), assinatura.privada,
+  auto prep = preparar_caminho(s, novo.arvore, g.eu, folha_para_commit(*g.arvore.folha(g.eu)), assinatura,
                                g.contexto.id_do_grupo);
   novo.contexto.epoca = g.contexto.epoca + 1;
   novo.contexto.hash_da_arvore = novo.arvore.hash(s);
@@ -267,7 +267,7 @@ CommitCriado criar_commit(const Suite& s, Grupo& g, const std::vector<Proposta>&
   ac.conteudo.epoca = g.contexto.epoca;
   ac.conteudo.remetente = Remetente{TipoDeRemetente::member, g.eu};
   ac.conteudo.corpo = std::move(commit);
-  assinar_conteudo(s, ac, g.contexto, assinatura.privada);
+  assinar_conteudo(s, ac, g.contexto, assinatura);
   novo.contexto.hash_confirmado = hash_confirmado(s, g.hash_interino, ac);
   auto entrada = segredo_de_entrada(s, g.segredo_de_inicio, prep.segredo_do_commit, novo.contexto);
   iniciar_epoca(s, novo, entrada);
@@ -399,7 +399,9 @@ Processado processar(const Suite& s, Grupo& g, const MensagemMls& m, std::uint64
     exigir(commit.caminho.has_value(), "commit externo sem caminho");
     exigir(verificar_conteudo(s, ac, g.contexto, commit.caminho->folha.chave_de_assinatura),
            "assinatura da mensagem inválida");
-    return processar_commit(s, g, ac, agora);
+    auto r = processar_commit(s, g, ac, agora);
+    r.remetente = commit.caminho->folha.credencial.identidade;
+    return r;
   }
   const auto* priv = std::get_if<MensagemPrivada>(&m.corpo);
   exigir(priv != nullptr, "o pacote não é uma mensagem de grupo");
@@ -412,7 +414,8 @@ Processado processar(const Suite& s, Grupo& g, const MensagemMls& m, std::uint64
       const auto* folha = p.arvore.folha(ac.conteudo.remetente.indice);
       exigir(folha != nullptr, "remetente não é membro");
       exigir(verificar_conteudo(s, ac, p.contexto, folha->chave_de_assinatura), "assinatura da mensagem inválida");
-      return Processado{TipoDeConteudo::application, std::get<Bytes>(ac.conteudo.corpo), {}, false};
+      return Processado{TipoDeConteudo::application, std::get<Bytes>(ac.conteudo.corpo), {}, false,
+                        folha->credencial.identidade};
     }
     falhar("época antiga demais ou desconhecida");
   }
@@ -420,11 +423,16 @@ Processado processar(const Suite& s, Grupo& g, const MensagemMls& m, std::uint64
   const auto* folha = g.arvore.folha(ac.conteudo.remetente.indice);
   exigir(folha != nullptr, "remetente não é membro");
   exigir(verificar_conteudo(s, ac, g.contexto, folha->chave_de_assinatura), "assinatura da mensagem inválida");
+  auto remetente = folha->credencial.identidade;  // a commit replaces the tree `folha` points into
   switch (ac.conteudo.tipo()) {
     case TipoDeConteudo::application:
-      return Processado{TipoDeConteudo::application, std::get<Bytes>(ac.conteudo.corpo), {}, false};
-    case TipoDeConteudo::proposal: return Processado{TipoDeConteudo::proposal, {}, {}, false};
-    case TipoDeConteudo::commit: return processar_commit(s, g, ac, agora);
+      return Processado{TipoDeConteudo::application, std::get<Bytes>(ac.conteudo.corpo), {}, false, std::move(remetente)};
+    case TipoDeConteudo::proposal: return Processado{TipoDeConteudo::proposal, {}, {}, false, std::move(remetente)};
+    case TipoDeConteudo::commit: {
+      auto r = processar_commit(s, g, ac, agora);
+      r.remetente = std::move(remetente);
+      return r;
+    }
   }
   falhar("tipo de conteúdo inválido");
 }
@@ -437,7 +445,7 @@ Bytes cifrar_aplicacao(const Suite& s, Grupo& g, Vista dados, const ParDeChaves&
   ac.conteudo.epoca = g.contexto.epoca;
   ac.conteudo.remetente = Remetente{TipoDeRemetente::member, g.eu};
   ac.conteudo.corpo = Bytes(dados.begin(), dados.end());
-  assinar_conteudo(s, ac, g.contexto, assinatura.privada);
+  assinar_conteudo(s, ac, g.contexto, assinatura);
   return mensagem(MensagemMls{versao_mls10, proteger_privada(s, ac, g.segredos, g.segredo_do_remetente)});
 }
 
@@ -517,7 +525,7 @@ EntradaExterna entrar_por_fora(const Suite& s, const InfoDoGrupo& info, const Cr
   auto provisoria = criar_pacote(s, credencial, assinatura, agora).pacote.folha;
   Grupo novo = g;
   novo.eu = novo.arvore.adicionar(provisoria);
-  auto prep = preparar_caminho(s, novo.arvore, novo.eu, folha_para_commit(provisoria), assinatura.privada,
+  auto prep = preparar_caminho(s, novo.arvore, novo.eu, folha_para_commit(provisoria), assinatura,
                                g.contexto.id_do_grupo);
   novo.contexto.epoca = g.contexto.epoca + 1;
   novo.contexto.hash_da_arvore = novo.arvore.hash(s);
@@ -531,7 +539,7 @@ EntradaExterna entrar_por_fora(const Suite& s, const InfoDoGrupo& info, const Cr
   ac.conteudo.epoca = g.contexto.epoca;
   ac.conteudo.remetente = Remetente{TipoDeRemetente::new_member_commit, 0};
   ac.conteudo.corpo = std::move(commit);
-  assinar_conteudo(s, ac, g.contexto, assinatura.privada);
+  assinar_conteudo(s, ac, g.contexto, assinatura);
   novo.contexto.hash_confirmado = hash_confirmado(s, interino, ac);
   iniciar_epoca(s, novo, segredo_de_entrada(s, inicio, prep.segredo_do_commit, novo.contexto));
   ac.autenticacao.etiqueta_de_confirmacao = novo.etiqueta_de_confirmacao;

@@ -69,6 +69,7 @@ struct Processado {
   Bytes dados;                             // application data
   std::vector<std::uint32_t> adicionadas;  // leaves a commit added
   bool removido = false;                   // the commit removed this member
+  Bytes remetente;                         // credential identity of the authenticated sender
 };
 // Processes one received group message; on a refusal it throws and `g` must be discarded.
 Processado processar(const Suite& s, Grupo& g, const MensagemMls& m, std::uint64_t agora);

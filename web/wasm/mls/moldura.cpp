@@ -8,6 +8,10 @@ void assinar_conteudo(const Suite& s, ConteudoAutenticado& c, const ContextoDoGr
   c.autenticacao.assinatura = s.assinar_com_rotulo(privada, "FramedContentTBS", c.a_assinar(&ctx));
 }
 
+void assinar_conteudo(const Suite& s, ConteudoAutenticado& c, const ContextoDoGrupo& ctx, const ParDeChaves& par) {
+  c.autenticacao.assinatura = s.assinar_com_rotulo(par, "FramedContentTBS", c.a_assinar(&ctx));
+}
+
 bool verificar_conteudo(const Suite& s, const ConteudoAutenticado& c, const ContextoDoGrupo& ctx, Vista publica) {
   return s.verificar_com_rotulo(publica, "FramedContentTBS", c.a_assinar(&ctx), c.autenticacao.assinatura);
 }

@@ -8,6 +8,7 @@
 namespace mls {
 
 void assinar_conteudo(const Suite& s, ConteudoAutenticado& c, const ContextoDoGrupo& ctx, Vista privada);
+void assinar_conteudo(const Suite& s, ConteudoAutenticado& c, const ContextoDoGrupo& ctx, const ParDeChaves& par);
 bool verificar_conteudo(const Suite& s, const ConteudoAutenticado& c, const ContextoDoGrupo& ctx, Vista publica);
 
 MensagemPublica proteger_publica(const Suite& s, const ConteudoAutenticado& c, const ContextoDoGrupo& ctx,

@@ -54,6 +54,10 @@ Bytes Suite::assinar_com_rotulo(Vista privada, std::string_view rotulo, Vista co
   return p_.ed25519_assinar(privada, conteudo_a_assinar(rotulo, conteudo));
 }
 
+Bytes Suite::assinar_com_rotulo(const ParDeChaves& par, std::string_view rotulo, Vista conteudo) const {
+  return p_.ed25519_assinar(par.privada, par.publica, conteudo_a_assinar(rotulo, conteudo));
+}
+
 bool Suite::verificar_com_rotulo(Vista publica, std::string_view rotulo, Vista conteudo, Vista assinatura) const {
   if (publica.size() != 32 || assinatura.size() != 64) return false;
   return p_.ed25519_verificar(publica, conteudo_a_assinar(rotulo, conteudo), assinatura);

@@ -31,6 +31,8 @@ class Suite {
   Bytes ref_de_pacote(const PacoteDeChave& kp) const;
 
   Bytes assinar_com_rotulo(Vista privada, std::string_view rotulo, Vista conteudo) const;
+  // The same with the pair's public half, which the signature needs.
+  Bytes assinar_com_rotulo(const ParDeChaves& par, std::string_view rotulo, Vista conteudo) const;
   bool verificar_com_rotulo(Vista publica, std::string_view rotulo, Vista conteudo, Vista assinatura) const;
   ParDeChaves par_de_assinatura() const;
 

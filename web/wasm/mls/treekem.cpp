@@ -24,6 +24,13 @@ Bytes encadear_hashes_de_pai(const Suite& s, Arvore& arvore, std::uint32_t folha
 
 CaminhoPreparado preparar_caminho(const Suite& s, Arvore& arvore, std::uint32_t folha, FolhaDoNo folha_nova,
                                   Vista privada_de_assinatura, Vista id_do_grupo) {
+  ParDeChaves par{Bytes(privada_de_assinatura.begin(), privada_de_assinatura.end()), {}};
+  par.publica = s.provedor().ed25519_publica(par.privada);
+  return preparar_caminho(s, arvore, folha, std::move(folha_nova), par, id_do_grupo);
+}
+
+CaminhoPreparado preparar_caminho(const Suite& s, Arvore& arvore, std::uint32_t folha, FolhaDoNo folha_nova,
+                                  const ParDeChaves& assinatura, Vista id_do_grupo) {
   CaminhoPreparado p;
   p.folha = folha;
   p.filtrado = arvore.caminho_filtrado(folha);
@@ -43,7 +50,7 @@ CaminhoPreparado preparar_caminho(const Suite& s, Arvore& arvore, std::uint32_t 
   folha_nova.origem = OrigemDaFolha::commit;
   folha_nova.hash_do_pai = encadear_hashes_de_pai(s, arvore, folha, p.filtrado);
   folha_nova.assinatura =
-      s.assinar_com_rotulo(privada_de_assinatura, "LeafNodeTBS", folha_nova.a_assinar(id_do_grupo, folha));
+      s.assinar_com_rotulo(assinatura, "LeafNodeTBS", folha_nova.a_assinar(id_do_grupo, folha));
   arvore.definir(2 * folha, No{std::move(folha_nova)});
   return p;
 }

@@ -23,6 +23,8 @@ struct CaminhoPreparado {
 // `folha_nova` carries everything of the leaf but its encryption key, parent hash and signature.
 CaminhoPreparado preparar_caminho(const Suite& s, Arvore& arvore, std::uint32_t folha, FolhaDoNo folha_nova,
                                   Vista privada_de_assinatura, Vista id_do_grupo);
+CaminhoPreparado preparar_caminho(const Suite& s, Arvore& arvore, std::uint32_t folha, FolhaDoNo folha_nova,
+                                  const ParDeChaves& assinatura, Vista id_do_grupo);
 // Encrypts each path secret to the copath resolution (joiners left out) under the provisional context.
 CaminhoDeAtualizacao cifrar_caminho(const Suite& s, const Arvore& arvore, const CaminhoPreparado& p,
                                     Vista contexto, const std::set<std::uint32_t>& excluidas);

@@ -52,50 +52,6 @@ std::vector<std::string> identidades_de(const std::vector<mls::Membro>& membros)
   return r;
 }
 
-// What a group message needs from the stored group before the library
-// processes it: who sent it (the ratchet key it uses is gone afterwards; only
-// trusted once processing accepted the message) and, for a commit, who the
-// members were. Empty when it cannot be read.
-struct Antes {
-  std::string remetente;
-  std::vector<std::string> membros;
-};
-
-Antes ler_antes(const mls::Suite& s, const mls::Armazem& a, mls::Vista id, const mls::MensagemMls& m) {
-  Antes r;
-  try {
-    auto guardado = a.ler(mls::chave_de_grupo_no_armazem(id));
-    if (!guardado) return r;
-    auto g = mls::decodificar_inteiro<mls::Grupo>(*guardado, mls::Grupo::ler);
-    auto membros = [&] {
-      for (std::uint32_t i = 0; i < g.arvore.folhas(); ++i)
-        if (const auto* f = g.arvore.folha(i)) r.membros.push_back(texto(f->credencial.identidade));
-    };
-    if (const auto* pub = std::get_if<mls::MensagemPublica>(&m.corpo)) {
-      const auto* commit = std::get_if<mls::Commit>(&pub->conteudo.corpo);
-      membros();
-      if (pub->conteudo.remetente.tipo == mls::TipoDeRemetente::new_member_commit && commit && commit->caminho)
-        r.remetente = texto(commit->caminho->folha.credencial.identidade);
-      return r;
-    }
-    const auto* priv = std::get_if<mls::MensagemPrivada>(&m.corpo);
-    if (!priv) return r;
-    if (priv->tipo == mls::TipoDeConteudo::commit) membros();
-    auto ler = [&](mls::ArvoreDeSegredos segredos, mls::Vista segredo_do_remetente, const mls::Arvore& arvore) {
-      auto ac = mls::desproteger_privada(s, *priv, segredos, segredo_do_remetente, {});
-      if (const auto* folha = arvore.folha(ac.conteudo.remetente.indice)) r.remetente = texto(folha->credencial.identidade);
-    };
-    if (priv->epoca == g.contexto.epoca) {
-      ler(g.segredos, g.segredo_do_remetente, g.arvore);
-    } else {
-      for (const auto& p : g.passadas)
-        if (p.contexto.epoca == priv->epoca) ler(p.segredos, p.segredo_do_remetente, p.arvore);
-    }
-  } catch (const std::exception&) {
-  }
-  return r;
-}
-
 }  // namespace
 
 Aparelho::Aparelho() : provedor_(mls::provedor_padrao()), armazem_(std::make_unique<mls::Armazem>()) {}
@@ -250,11 +206,16 @@ Resultado<Recebimento> Aparelho::receber(std::string_view grupo, std::string_vie
   }
   if (m.formato() != mls::FormatoDeFio::public_message && m.formato() != mls::FormatoDeFio::private_message)
     return ErroE2ee::tipo_inesperado;
-  auto antes = ler_antes(mls::Suite(*provedor_), *armazem_, id, m);
+  // A commit's joiners are the members it leaves that were not there before.
+  std::vector<std::string> antes;
+  const auto* priv = std::get_if<mls::MensagemPrivada>(&m.corpo);
+  if (!priv || priv->tipo == mls::TipoDeConteudo::commit) {
+    if (auto membros = cliente_->membros(id)) antes = identidades_de(membros.valor());
+  }
   auto r = cliente_->receber(id, *bytes, agora());
   if (!r) return de_mls(r.erro());
   Recebimento rec;
-  rec.remetente = std::move(antes.remetente);
+  rec.remetente = texto(r.valor().remetente);
   switch (r.valor().tipo) {
     case mls::TipoDeConteudo::application:
       if (!e_utf8(r.valor().dados)) return ErroE2ee::mensagem_nao_texto;
@@ -264,7 +225,7 @@ Resultado<Recebimento> Aparelho::receber(std::string_view grupo, std::string_vie
     case mls::TipoDeConteudo::commit: {
       auto depois = cliente_->membros(id);
       if (!depois) return de_mls(depois.erro());
-      const std::set<std::string> ja(antes.membros.begin(), antes.membros.end());
+      const std::set<std::string> ja(antes.begin(), antes.end());
       for (auto& x : identidades_de(depois.valor()))
         if (!ja.contains(x)) rec.entraram.push_back(std::move(x));
       rec.tipo = rec.entraram.empty() ? "controle" : "entraram";

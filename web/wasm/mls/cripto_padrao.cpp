@@ -1,14 +1,20 @@
-// The suite's primitives on nettle (libnettle + libhogweed); random bytes from getentropy().
-#include <nettle/curve25519.h>
-#include <nettle/eddsa.h>
+// The suite's primitives: SHA-256, HMAC, HKDF and AES-128-GCM on nettle; the
+// curves (X25519, Ed25519) on libsodium, whose fixed-size field code stays fast
+// in WebAssembly (nettle's curves need a multi-precision library there); random
+// bytes from getentropy().
 #include <nettle/gcm.h>
 #include <nettle/hkdf.h>
 #include <nettle/hmac.h>
 #include <nettle/memops.h>
 #include <nettle/sha2.h>
+#include <sodium/core.h>
+#include <sodium/crypto_scalarmult_curve25519.h>
+#include <sodium/crypto_sign_ed25519.h>
+#include <sodium/utils.h>
 #include <sys/random.h>
 
 #include <algorithm>
+#include <array>
 
 #include "cripto.hpp"
 
@@ -19,7 +25,15 @@ namespace {
 const std::uint8_t vazio_[1] = {0};
 const std::uint8_t* dados(Vista v) { return v.empty() ? vazio_ : v.data(); }
 
-class ProvedorNettle final : public Provedor {
+// The expanded Ed25519 secret key, wiped when it goes out of scope.
+struct Expandida {
+  std::array<std::uint8_t, crypto_sign_ed25519_SECRETKEYBYTES> bytes{};
+  ~Expandida() { sodium_memzero(bytes.data(), bytes.size()); }
+  std::uint8_t* data() { return bytes.data(); }
+  auto begin() { return bytes.begin(); }
+};
+
+class ProvedorPadrao final : public Provedor {
  public:
   Bytes hash(Vista v) const override {
     sha256_ctx c;
@@ -82,37 +96,50 @@ class ProvedorNettle final : public Provedor {
   }
 
   Bytes x25519_publica(Vista privada) const override {
-    exigir(privada.size() == CURVE25519_SIZE, "chave privada X25519 inválida");
-    Bytes r(CURVE25519_SIZE);
-    curve25519_mul_g(r.data(), privada.data());
+    exigir(privada.size() == crypto_scalarmult_curve25519_SCALARBYTES, "chave privada X25519 inválida");
+    Bytes r(crypto_scalarmult_curve25519_BYTES);
+    exigir(crypto_scalarmult_curve25519_base(r.data(), privada.data()) == 0, "chave privada X25519 inválida");
     return r;
   }
 
   std::optional<Bytes> x25519(Vista privada, Vista publica) const override {
-    if (privada.size() != CURVE25519_SIZE || publica.size() != CURVE25519_SIZE) return std::nullopt;
-    Bytes r(CURVE25519_SIZE);
-    curve25519_mul(r.data(), privada.data(), publica.data());
+    if (privada.size() != crypto_scalarmult_curve25519_SCALARBYTES || publica.size() != crypto_scalarmult_curve25519_BYTES)
+      return std::nullopt;
+    Bytes r(crypto_scalarmult_curve25519_BYTES);
+    // Refuses small-order points, whose shared secret is all zeros.
+    if (crypto_scalarmult_curve25519(r.data(), privada.data(), publica.data()) != 0) return std::nullopt;
     if (std::all_of(r.begin(), r.end(), [](std::uint8_t b) { return b == 0; })) return std::nullopt;
     return r;
   }
 
   Bytes ed25519_publica(Vista privada) const override {
-    exigir(privada.size() == ED25519_KEY_SIZE, "chave privada Ed25519 inválida");
-    Bytes r(ED25519_KEY_SIZE);
-    ed25519_sha512_public_key(r.data(), privada.data());
+    exigir(privada.size() == crypto_sign_ed25519_SEEDBYTES, "chave privada Ed25519 inválida");
+    Bytes r(crypto_sign_ed25519_PUBLICKEYBYTES);
+    Expandida sk;
+    crypto_sign_ed25519_seed_keypair(r.data(), sk.data(), privada.data());
     return r;
   }
 
   Bytes ed25519_assinar(Vista privada, Vista mensagem) const override {
-    auto publica = ed25519_publica(privada);
-    Bytes r(ED25519_SIGNATURE_SIZE);
-    ed25519_sha512_sign(publica.data(), privada.data(), mensagem.size(), dados(mensagem), r.data());
+    return ed25519_assinar(privada, ed25519_publica(privada), mensagem);
+  }
+
+  Bytes ed25519_assinar(Vista privada, Vista publica, Vista mensagem) const override {
+    exigir(privada.size() == crypto_sign_ed25519_SEEDBYTES && publica.size() == crypto_sign_ed25519_PUBLICKEYBYTES,
+           "par de assinatura Ed25519 inválido");
+    // libsodium's secret key is the seed followed by the public key.
+    Expandida sk;
+    std::copy(privada.begin(), privada.end(), sk.begin());
+    std::copy(publica.begin(), publica.end(), sk.begin() + crypto_sign_ed25519_SEEDBYTES);
+    Bytes r(crypto_sign_ed25519_BYTES);
+    crypto_sign_ed25519_detached(r.data(), nullptr, dados(mensagem), mensagem.size(), sk.data());
     return r;
   }
 
   bool ed25519_verificar(Vista publica, Vista mensagem, Vista assinatura) const override {
-    if (publica.size() != ED25519_KEY_SIZE || assinatura.size() != ED25519_SIGNATURE_SIZE) return false;
-    return ed25519_sha512_verify(publica.data(), mensagem.size(), dados(mensagem), assinatura.data()) == 1;
+    if (publica.size() != crypto_sign_ed25519_PUBLICKEYBYTES || assinatura.size() != crypto_sign_ed25519_BYTES)
+      return false;
+    return crypto_sign_ed25519_verify_detached(assinatura.data(), dados(mensagem), mensagem.size(), publica.data()) == 0;
   }
 
   Bytes aleatorio(std::size_t n) const override {
@@ -128,6 +155,14 @@ class ProvedorNettle final : public Provedor {
 
 }  // namespace
 
-std::unique_ptr<Provedor> provedor_padrao() { return std::make_unique<ProvedorNettle>(); }
+std::unique_ptr<Provedor> provedor_padrao() {
+#ifndef __EMSCRIPTEN__
+  // Picks the fastest X25519 code for this processor; without it the portable
+  // code runs, so a failure here costs speed only.
+  static const int iniciado = sodium_init();
+  (void)iniciado;
+#endif
+  return std::make_unique<ProvedorPadrao>();
+}
 
 }  // namespace mls
