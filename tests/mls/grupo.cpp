@@ -130,6 +130,39 @@ TEST_F(Grupos, EntradaPorFora) {
   todos_leem(certo(a.cliente.cifrar(id, texto("bem-vindo"))), {&b, &c}, texto("bem-vindo"));
 }
 
+// What b receives names who sent it: a member's commit, a message from the
+// epoch before it, a new member's message and a joiner's external commit.
+TEST_F(Grupos, ORecebidoNomeiaORemetenteAutenticado) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  auto& c = novo("c");
+  formar(a, {&b, &c});
+  auto& d = novo("d");
+  auto& e = novo("e");
+  const auto de_c_na_epoca_1 = certo(c.cliente.cifrar(id, texto("antiga")));
+  auto adicao = certo(a.cliente.adicionar(id, {certo(d.cliente.novo_pacote(agora))}, agora));
+  certo(a.cliente.confirmar(id));
+  certo(d.cliente.entrar(adicao.boas_vindas));
+  const auto de_d = certo(d.cliente.cifrar(id, texto("cheguei")));
+  const auto de_fora = certo(e.cliente.entrar_por_fora(certo(a.cliente.info_do_grupo(id)), agora));
+
+  const struct {
+    Bytes mensagem;
+    TipoDeConteudo tipo;
+    std::string remetente;
+  } casos[] = {
+      {adicao.commit, TipoDeConteudo::commit, "a"},
+      {de_c_na_epoca_1, TipoDeConteudo::application, "c"},
+      {de_d, TipoDeConteudo::application, "d"},
+      {de_fora.commit, TipoDeConteudo::commit, "e"},
+  };
+  for (const auto& caso : casos) {
+    auto r = certo(b.cliente.receber(id, caso.mensagem, agora));
+    EXPECT_EQ(r.tipo, caso.tipo) << caso.remetente;
+    EXPECT_EQ(r.remetente, texto(caso.remetente));
+  }
+}
+
 // b keeps messages from older epochs; a moves the group on by commits and then reads them.
 TEST_F(Grupos, TresEpocasPassadas) {
   auto& a = novo("a");
