@@ -1,10 +1,14 @@
-// Prints, as one JSON line, microseconds per operation of the library's main paths.
+// Prints, as one JSON line, microseconds per operation of the library's main paths,
+// and beside the key package and the 1 KB message the same run's time for the bare
+// primitives each calls (the `_primitivas` keys) and the ratio of the two.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "cliente.hpp"
+#include "suite.hpp"
 
 namespace {
 
@@ -28,6 +32,62 @@ double micros_por_vez(int n, const std::function<void()>& f) {
   return d.count() / n;
 }
 
+// The best of `rodadas` rounds of `n` runs each, so a loaded machine skews less;
+// `a` and `b` alternate, so both see the same load.
+std::pair<double, double> lado_a_lado(int rodadas, int n, const std::function<void()>& a,
+                                      const std::function<void()>& b) {
+  double ma = 1e300, mb = 1e300;
+  for (int i = 0; i < rodadas; ++i) {
+    ma = std::min(ma, micros_por_vez(n, a));
+    mb = std::min(mb, micros_por_vez(n, b));
+  }
+  return {ma, mb};
+}
+
+// What a key package costs in primitives: two HPKE key pairs (random seed,
+// DeriveKeyPair's extract and expand, X25519 base point), two signatures
+// (leaf node, key package) and the reference hash.
+struct PrimitivasDoPacote {
+  const mls::Provedor& p;
+  mls::ParDeChaves assinatura;
+  Bytes folha = Bytes(180, 'f'), pacote = Bytes(260, 'k');
+  void operator()() const {
+    for (int i = 0; i < 2; ++i) {
+      auto semente = p.aleatorio(32);
+      auto prk = p.hkdf_extrair({}, semente);
+      auto privada = p.hkdf_expandir(prk, Bytes(20, 's'), 32);
+      (void)p.x25519_publica(privada);
+    }
+    (void)p.ed25519_assinar(assinatura.privada, assinatura.publica, folha);
+    (void)p.ed25519_assinar(assinatura.privada, assinatura.publica, pacote);
+    (void)p.hash(pacote);
+  }
+};
+
+// What a 1 KB application message costs in primitives, sent and received: the
+// signature and its check over the framed content, the ratchet step's key,
+// nonce and next secret on each side, the content AEAD each way, and the
+// sender-data key, nonce and AEAD each way.
+struct PrimitivasDaMensagem {
+  const mls::Provedor& p;
+  mls::ParDeChaves assinatura;
+  Bytes chave = Bytes(16, 'c'), nonce = Bytes(12, 'n'), segredo = Bytes(32, 's'), rotulo = Bytes(24, 'r');
+  Bytes conteudo = Bytes(1024 + 70, 'x'), assinado = Bytes(1024 + 120, 'x'), aad = Bytes(24, 'a');
+  Bytes remetente = Bytes(12, 'd');
+  void operator()() const {
+    auto assinatura_feita = p.ed25519_assinar(assinatura.privada, assinatura.publica, assinado);
+    for (int lado = 0; lado < 2; ++lado)
+      for (int i = 0; i < 3; ++i) (void)p.hkdf_expandir(segredo, rotulo, i == 2 ? 32 : 16);
+    auto cifrado = p.aead_cifrar(chave, nonce, aad, conteudo);
+    for (int lado = 0; lado < 2; ++lado)
+      for (int i = 0; i < 2; ++i) (void)p.hkdf_expandir(segredo, rotulo, 16);
+    auto remetente_cifrado = p.aead_cifrar(chave, nonce, aad, remetente);
+    if (!p.aead_decifrar(chave, nonce, aad, remetente_cifrado) || !p.aead_decifrar(chave, nonce, aad, cifrado) ||
+        !p.ed25519_verificar(assinatura.publica, assinado, assinatura_feita))
+      std::exit(1);
+  }
+};
+
 struct Membro {
   mls::Armazem armazem;
   mls::Cliente cliente;
@@ -39,7 +99,9 @@ struct Membro {
 int main() {
   auto p = mls::provedor_padrao();
   Membro a(*p, "a");
-  auto pacote = micros_por_vez(200, [&] { certo(a.cliente.novo_pacote(agora)); });
+  const auto par = mls::Suite(*p).par_de_assinatura();
+  auto [pacote, pacote_primitivas] =
+      lado_a_lado(5, 100, [&] { certo(a.cliente.novo_pacote(agora)); }, PrimitivasDoPacote{*p, par});
 
   int grupos = 0;
   auto criar10 = micros_por_vez(20, [&] {
@@ -80,10 +142,17 @@ int main() {
   auto commit = micros_por_vez(20, [&] { certo(b.cliente.receber(id, commits[k++], agora)); });
 
   Bytes kb(1024, 'x');
-  auto mensagem = micros_por_vez(500, [&] {
-    auto m = certo(dono.cliente.cifrar(id, kb));
-    certo(b.cliente.receber(id, m, agora));
-  });
-  std::printf("{\"pacote\":%.1f,\"grupo10\":%.1f,\"commit\":%.1f,\"mensagem1k\":%.1f}\n", pacote, criar10, commit, mensagem);
+  auto [mensagem, mensagem_primitivas] = lado_a_lado(
+      5, 100,
+      [&] {
+        auto m = certo(dono.cliente.cifrar(id, kb));
+        certo(b.cliente.receber(id, m, agora));
+      },
+      PrimitivasDaMensagem{*p, par});
+  std::printf(
+      "{\"pacote\":%.1f,\"grupo10\":%.1f,\"commit\":%.1f,\"mensagem1k\":%.1f,"
+      "\"pacote_primitivas\":%.1f,\"pacote_razao\":%.2f,\"mensagem1k_primitivas\":%.1f,\"mensagem1k_razao\":%.2f}\n",
+      pacote, criar10, commit, mensagem, pacote_primitivas, pacote / pacote_primitivas, mensagem_primitivas,
+      mensagem / mensagem_primitivas);
   return 0;
 }

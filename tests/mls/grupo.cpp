@@ -220,6 +220,22 @@ TEST_F(Grupos, EstadoRecarregadoDoArmazem) {
   EXPECT_FALSE(Cliente::carregar(*provedor, vazio, texto("b"), b.cliente.chave_publica()).ok());
 }
 
+// The stored state is what counts, even for a group just used: put back as it
+// was, it opens again a message whose key the member had already spent.
+TEST_F(Grupos, OEstadoGuardadoValeMesmoLogoDepoisDeUsado) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  formar(a, {&b});
+  todos_leem(certo(a.cliente.cifrar(id, texto("primeira"))), {&b}, texto("primeira"));
+  const auto antes = b.armazem.entradas();
+  const auto m = certo(a.cliente.cifrar(id, texto("segunda")));
+  EXPECT_EQ(certo(b.cliente.receber(id, m, agora)).dados, texto("segunda"));
+  EXPECT_FALSE(b.cliente.receber(id, m, agora).ok());  // its key is spent
+  b.armazem.limpar();
+  for (const auto& [k, v] : antes) b.armazem.gravar(k, v);
+  EXPECT_EQ(certo(b.cliente.receber(id, m, agora)).dados, texto("segunda"));
+}
+
 TEST_F(Grupos, PacotesDeChaveRecusados) {
   auto& a = novo("a");
   auto& b = novo("b");

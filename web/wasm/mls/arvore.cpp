@@ -76,6 +76,12 @@ ArvoreCodificada Arvore::codificada() const {
   return r;
 }
 
+std::span<const NoOpcional> Arvore::nos_codificados() const {
+  std::size_t n = nos_.size();
+  while (n > 0 && !nos_[n - 1]) --n;
+  return {nos_.data(), n};
+}
+
 const FolhaDoNo* Arvore::folha(std::uint32_t i) const {
   if (2 * static_cast<std::uint64_t>(i) >= nos_.size() || !nos_[2 * i]) return nullptr;
   return &std::get<FolhaDoNo>(nos_[2 * i]->valor);

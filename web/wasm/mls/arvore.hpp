@@ -31,6 +31,8 @@ class Arvore {
   // Pads the received array to a full tree; refuses misplaced node kinds and a blank last node.
   static Arvore de_codificada(const ArvoreCodificada& a);
   ArvoreCodificada codificada() const;
+  // The same nodes in place, for writing without a copy.
+  std::span<const NoOpcional> nos_codificados() const;
 
   std::uint32_t folhas() const { return static_cast<std::uint32_t>((nos_.size() + 1) / 2); }
   std::uint32_t tamanho() const { return static_cast<std::uint32_t>(nos_.size()); }

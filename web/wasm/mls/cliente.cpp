@@ -94,7 +94,52 @@ Grupo Cliente::carregar_grupo(Vista id) const {
 void Cliente::guardar_grupo(const Grupo& g) {
   Escritor e;
   g.escrever(e);
-  armazem_->gravar(chave_de_grupo_no_armazem(g.contexto.id_do_grupo), std::move(e).dados());
+  auto chave = chave_de_grupo_no_armazem(g.contexto.id_do_grupo);
+  fechar(chave);
+  armazem_->gravar(std::move(chave), std::move(e).dados());
+}
+
+Cliente::GrupoAberto& Cliente::abrir(Vista id) {
+  auto chave = chave_de_grupo_no_armazem(id);
+  const auto& entradas = armazem_->entradas();
+  const auto guardado = entradas.find(chave);
+  auto aberto = std::find_if(abertos_.begin(), abertos_.end(), [&](const GrupoAberto& a) { return a.chave == chave; });
+  if (guardado == entradas.end()) {
+    if (aberto != abertos_.end()) abertos_.erase(aberto);
+    throw FalhaDeGrupo("grupo desconhecido");
+  }
+  if (aberto != abertos_.end() && aberto->guardado == guardado->second) {
+    std::rotate(aberto, aberto + 1, abertos_.end());
+    return abertos_.back();
+  }
+  if (aberto != abertos_.end()) abertos_.erase(aberto);
+  auto g = decodificar_inteiro<Grupo>(guardado->second, Grupo::ler);
+  if (abertos_.size() >= grupos_abertos) abertos_.erase(abertos_.begin());
+  abertos_.push_back(GrupoAberto{std::move(chave), guardado->second, std::move(g)});
+  return abertos_.back();
+}
+
+void Cliente::fechar(Vista chave) {
+  std::erase_if(abertos_, [&](const GrupoAberto& a) { return std::equal(a.chave.begin(), a.chave.end(), chave.begin(), chave.end()); });
+}
+
+template <class F>
+auto Cliente::no_grupo_aberto(Vista id, F&& f) {
+  auto& a = abrir(id);
+  const auto chave = a.chave;
+  try {
+    auto r = f(a.grupo);
+    Escritor e;
+    e.reservar(a.guardado.size() + 1024);
+    a.grupo.escrever(e);
+    a.guardado = std::move(e).dados();
+    armazem_->gravar(a.chave, a.guardado);
+    return r;
+  } catch (...) {
+    // A refused message may have moved the copy on: the stored state holds.
+    fechar(chave);
+    throw;
+  }
 }
 
 Resultado<Bytes> Cliente::novo_pacote(std::uint64_t agora) {
@@ -119,7 +164,11 @@ Resultado<Nada> Cliente::criar_grupo(Vista id, std::uint64_t agora) {
 
 bool Cliente::tem_grupo(Vista id) const { return armazem_->ler(chave_de_grupo_no_armazem(id)).has_value(); }
 
-void Cliente::esquecer(Vista id) { armazem_->apagar(chave_de_grupo_no_armazem(id)); }
+void Cliente::esquecer(Vista id) {
+  const auto chave = chave_de_grupo_no_armazem(id);
+  fechar(chave);
+  armazem_->apagar(chave);
+}
 
 static CommitPendente preparar_pendente(const Suite& s, Grupo& g, const std::vector<Proposta>& propostas,
                                         const ParDeChaves& assinatura, std::uint64_t agora) {
@@ -244,10 +293,7 @@ Resultado<std::vector<Membro>> Cliente::membros(Vista id) const {
 
 Resultado<Bytes> Cliente::cifrar(Vista id, Vista dados) {
   return executar([&] {
-    auto g = carregar_grupo(id);
-    auto r = cifrar_aplicacao(suite_, g, dados, assinatura_);
-    guardar_grupo(g);
-    return r;
+    return no_grupo_aberto(id, [&](Grupo& g) { return cifrar_aplicacao(suite_, g, dados, assinatura_); });
   });
 }
 
@@ -256,17 +302,17 @@ Resultado<Recebido> Cliente::receber(Vista id, Vista mensagem, std::uint64_t ago
     auto m = ler_mensagem(mensagem);
     if (m.formato() != FormatoDeFio::public_message && m.formato() != FormatoDeFio::private_message)
       throw FalhaDeTipo("o pacote não é uma mensagem de grupo");
-    auto g = carregar_grupo(id);
-    auto p = processar(suite_, g, m, agora);
-    Recebido r;
-    r.tipo = p.tipo;
-    r.dados = std::move(p.dados);
-    r.removido = p.removido;
-    r.remetente = std::move(p.remetente);
-    for (auto i : p.removido ? std::vector<std::uint32_t>{} : p.adicionadas)
-      if (const auto* f = g.arvore.folha(i)) r.entraram.push_back(f->credencial.identidade);
-    guardar_grupo(g);
-    return r;
+    return no_grupo_aberto(id, [&](Grupo& g) {
+      auto p = processar(suite_, g, m, agora);
+      Recebido r;
+      r.tipo = p.tipo;
+      r.dados = std::move(p.dados);
+      r.removido = p.removido;
+      r.remetente = std::move(p.remetente);
+      for (auto i : p.removido ? std::vector<std::uint32_t>{} : p.adicionadas)
+        if (const auto* f = g.arvore.folha(i)) r.entraram.push_back(f->credencial.identidade);
+      return r;
+    });
   });
 }
 

@@ -77,10 +77,26 @@ class Cliente {
   Grupo carregar_grupo(Vista id) const;
   void guardar_grupo(const Grupo& g);
 
+  // The groups last messaged in, decoded, beside the stored bytes they match:
+  // a message to or from one of them is not decoded from storage again while
+  // those bytes are unchanged. Most recently used last.
+  struct GrupoAberto {
+    Bytes chave;     // storage key
+    Bytes guardado;  // the stored bytes `grupo` matches
+    Grupo grupo;
+  };
+  static constexpr std::size_t grupos_abertos = 4;
+  GrupoAberto& abrir(Vista id);
+  void fechar(Vista chave);
+  // Stores the open group's state; on a throw from `f` the open copy is dropped.
+  template <class F>
+  auto no_grupo_aberto(Vista id, F&& f);
+
   Suite suite_;
   Armazem* armazem_;
   Credencial credencial_;
   ParDeChaves assinatura_;
+  std::vector<GrupoAberto> abertos_;
 };
 
 // Storage keys, by kind.

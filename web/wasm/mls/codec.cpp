@@ -14,6 +14,29 @@ void Escritor::varint(std::uint64_t v) {
   }
 }
 
+void Escritor::prefixar(std::size_t inicio) {
+  const std::uint64_t n = dados_.size() - inicio;
+  std::uint8_t p[4];
+  std::size_t k;
+  if (n < (1u << 6)) {
+    p[0] = static_cast<std::uint8_t>(n);
+    k = 1;
+  } else if (n < (1u << 14)) {
+    p[0] = static_cast<std::uint8_t>(0x40 | (n >> 8));
+    p[1] = static_cast<std::uint8_t>(n);
+    k = 2;
+  } else if (n < (1u << 30)) {
+    p[0] = static_cast<std::uint8_t>(0x80 | (n >> 24));
+    p[1] = static_cast<std::uint8_t>(n >> 16);
+    p[2] = static_cast<std::uint8_t>(n >> 8);
+    p[3] = static_cast<std::uint8_t>(n);
+    k = 4;
+  } else {
+    falhar_formato("comprimento grande demais para um vetor MLS");
+  }
+  dados_.insert(dados_.begin() + static_cast<std::ptrdiff_t>(inicio), p, p + k);
+}
+
 std::uint64_t Leitor::varint() {
   exigir_formato(restante() >= 1, "bytes MLS truncados");
   std::uint8_t primeiro = v_[pos_];

@@ -27,19 +27,25 @@ class Escritor {
     varint(v.size());
     cru(v);
   }
-  // A vector whose items are written by `f`: length prefix fixed up afterwards.
+  // A vector whose items are written by `f`: length prefix fixed up afterwards,
+  // in place (no buffer of its own for each nested vector).
   template <class F>
   void lista(F&& f) {
-    Escritor dentro;
-    f(dentro);
-    vetor(dentro.dados_);
+    const auto inicio = dados_.size();
+    f(*this);
+    prefixar(inicio);
   }
+  void reservar(std::size_t n) { dados_.reserve(n); }
   const Bytes& dados() const& { return dados_; }
   Bytes&& dados() && { return std::move(dados_); }
 
  private:
+  // Inserts at `inicio` the varint length of everything written after it.
+  void prefixar(std::size_t inicio);
   void inteiro(std::uint64_t v, int n) {
-    for (int i = n - 1; i >= 0; --i) dados_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    const auto k = dados_.size();
+    dados_.resize(k + static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) dados_[k + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * (n - 1 - i)));
   }
   Bytes dados_;
 };

@@ -157,7 +157,7 @@ InfoDoGrupo assinar_info(const Suite& s, const Grupo& g, const ParDeChaves& assi
   InfoDoGrupo info;
   info.contexto = g.contexto;
   Escritor arvore;
-  escrever_arvore(arvore, g.arvore.codificada());
+  escrever_arvore(arvore, g.arvore.nos_codificados());
   info.extensoes.push_back(Extensao{extensao_ratchet_tree, arvore.dados()});
   Escritor externa;
   externa.vetor(chave_publica_externa(s, g.segredo_externo));
@@ -554,7 +554,7 @@ EntradaExterna entrar_por_fora(const Suite& s, const InfoDoGrupo& info, const Cr
 // device's own secret store).
 void Grupo::escrever(Escritor& e) const {
   contexto.escrever(e);
-  escrever_arvore(e, arvore.codificada());
+  escrever_arvore(e, arvore.nos_codificados());
   e.u32(eu);
   e.lista([&](Escritor& d) {
     for (const auto& [x, k] : privadas) {
@@ -569,7 +569,12 @@ void Grupo::escrever(Escritor& e) const {
   e.lista([&](Escritor& d) {
     for (const auto& p : passadas) {
       p.contexto.escrever(d);
-      escrever_arvore(d, p.arvore.codificada());
+      if (p.arvore_codificada.empty()) {
+        Escritor a;
+        escrever_arvore(a, p.arvore.nos_codificados());
+        p.arvore_codificada = std::move(a).dados();
+      }
+      d.cru(p.arvore_codificada);
       d.vetor(p.segredo_do_remetente);
       p.segredos.escrever(d);
     }

@@ -30,6 +30,9 @@ struct EpocaPassada {
   Arvore arvore;
   Bytes segredo_do_remetente;
   ArvoreDeSegredos segredos;
+  // The tree's encoding, made on the first write and reused: a past epoch's
+  // tree never changes, and the group is written after every message.
+  mutable Bytes arvore_codificada;
 };
 
 struct Grupo {

@@ -179,7 +179,7 @@ No No::ler(Leitor& l) {
   falhar_formato("tipo de nó inválido");
 }
 
-void escrever_arvore(Escritor& e, const ArvoreCodificada& a) {
+void escrever_arvore(Escritor& e, std::span<const NoOpcional> a) {
   e.lista([&](Escritor& d) {
     for (const auto& n : a) {
       d.u8(n ? 1 : 0);

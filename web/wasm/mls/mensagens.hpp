@@ -167,7 +167,7 @@ class NoOpcional {
 
 // optional<Node> ratchet_tree<V>, as it travels in the ratchet_tree extension.
 using ArvoreCodificada = std::vector<NoOpcional>;
-void escrever_arvore(Escritor& e, const ArvoreCodificada& a);
+void escrever_arvore(Escritor& e, std::span<const NoOpcional> a);
 ArvoreCodificada ler_arvore(Leitor& l);
 
 struct CifraHpke {
