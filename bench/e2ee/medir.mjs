@@ -1,5 +1,7 @@
-// Prints the module's figures beside the client core's, measured in one run.
-// Usage: node bench/e2ee/medir.mjs [folder with both modules]
+// Prints the module's figures beside the client core's, measured in one run, and,
+// given the primitives' module (bench/mls/wasm/construir), the 1,000 messages
+// beside the same messages' bare primitives in the same page.
+// Usage: node bench/e2ee/medir.mjs [folder with both modules] [primitives' medir.mjs]
 import fs from "node:fs";
 import http from "node:http";
 import { createRequire } from "node:module";
@@ -10,6 +12,7 @@ import zlib from "node:zlib";
 const AQUI = path.dirname(fileURLToPath(import.meta.url));
 const WEB = path.resolve(AQUI, "../../web");
 const GERADO = path.resolve(process.argv[2] ?? path.join(WEB, "src/nucleo/gerado"));
+const PRIMITIVAS = process.argv[3] ? path.resolve(process.argv[3]) : null;
 const { chromium } = createRequire(path.join(WEB, "package.json"))("playwright-core");
 
 const MODULOS = { e2ee: "tuq_e2ee_wasm", nucleo: "tuq_client_wasm" };
@@ -39,13 +42,24 @@ if (m.aparelho) {
   mensagens = performance.now() - t1;
   a.free(); b.free();
 }
-window.resultado = { instanciar, mensagens };
+let primitivas;
+if (m.aparelho && ${PRIMITIVAS !== null}) {
+  // Each message's signature, verification, AEADs and key steps on the library's own primitives.
+  const { default: criarMedida } = await import("/primitivas.mjs");
+  const saida = [];
+  const p = await criarMedida({ print: (t) => saida.push(t) });
+  p.callMain(["mensagens", "${MENSAGENS}", "100"]);
+  primitivas = JSON.parse(saida.pop()).ms;
+}
+window.resultado = { instanciar, mensagens, primitivas };
 `;
 
 function servir(req, res) {
   const u = new URL(req.url, "http://x");
   if (u.pathname === "/") return res.writeHead(200, { "content-type": "text/html" }), res.end(PAGINA);
   if (u.pathname === "/medir.js") return res.writeHead(200, { "content-type": "text/javascript" }), res.end(SCRIPT);
+  if (u.pathname === "/primitivas.mjs" && PRIMITIVAS)
+    return res.writeHead(200, { "content-type": "text/javascript" }), fs.createReadStream(PRIMITIVAS).pipe(res);
   const f = path.join(GERADO, path.basename(u.pathname));
   if (!u.pathname.startsWith("/gerado/") || !fs.existsSync(f)) return res.writeHead(404), res.end();
   res.writeHead(200, { "content-type": f.endsWith(".wasm") ? "application/wasm" : "text/javascript" });
@@ -58,7 +72,7 @@ const servidor = http.createServer(servir);
 await new Promise((r) => servidor.listen(0, "127.0.0.1", r));
 const origem = `http://127.0.0.1:${servidor.address().port}`;
 const navegador = await chromium.launch({ executablePath: process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium" });
-const medidas = { e2ee: [], nucleo: [], mensagens: [] };
+const medidas = { e2ee: [], nucleo: [], mensagens: [], primitivas: [] };
 try {
   for (let i = 0; i < VEZES; i++) {
     for (const [chave, nome] of Object.entries(MODULOS)) {
@@ -70,6 +84,7 @@ try {
       const r = await p.evaluate(() => window.resultado);
       medidas[chave].push(r.instanciar);
       if (r.mensagens !== undefined) medidas.mensagens.push(r.mensagens);
+      if (r.primitivas !== undefined) medidas.primitivas.push(r.primitivas);
       await ctx.close();
     }
   }
@@ -84,3 +99,7 @@ console.log(`wasm size, raw:     e2ee ${e.cru} B, client core ${n.cru} B, ratio 
 console.log(`wasm size, brotli:  e2ee ${e.brotli} B, client core ${n.brotli} B, ratio ${(e.brotli / n.brotli).toFixed(2)}`);
 console.log(`instantiate in the page (median of ${VEZES}): e2ee ${ie.toFixed(1)} ms, client core ${inu.toFixed(1)} ms, ratio ${(ie / inu).toFixed(2)}`);
 console.log(`${MENSAGENS} messages encrypted + decrypted through the page API (median of ${VEZES}): ${msg.toFixed(0)} ms, ${((msg * 1000) / MENSAGENS).toFixed(0)} µs a message`);
+if (medidas.primitivas.length) {
+  const prim = mediana(medidas.primitivas);
+  console.log(`the same ${MENSAGENS} messages' bare primitives in the same page (median of ${VEZES}): ${prim.toFixed(0)} ms; page API / primitives ${(msg / prim).toFixed(2)}`);
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cliente.hpp"
+#include "primitivas.hpp"
 #include "suite.hpp"
 
 namespace {
@@ -44,50 +45,6 @@ std::pair<double, double> lado_a_lado(int rodadas, int n, const std::function<vo
   return {ma, mb};
 }
 
-// What a key package costs in primitives: two HPKE key pairs (random seed,
-// DeriveKeyPair's extract and expand, X25519 base point), two signatures
-// (leaf node, key package) and the reference hash.
-struct PrimitivasDoPacote {
-  const mls::Provedor& p;
-  mls::ParDeChaves assinatura;
-  Bytes folha = Bytes(180, 'f'), pacote = Bytes(260, 'k');
-  void operator()() const {
-    for (int i = 0; i < 2; ++i) {
-      auto semente = p.aleatorio(32);
-      auto prk = p.hkdf_extrair({}, semente);
-      auto privada = p.hkdf_expandir(prk, Bytes(20, 's'), 32);
-      (void)p.x25519_publica(privada);
-    }
-    (void)p.ed25519_assinar(assinatura.privada, assinatura.publica, folha);
-    (void)p.ed25519_assinar(assinatura.privada, assinatura.publica, pacote);
-    (void)p.hash(pacote);
-  }
-};
-
-// What a 1 KB application message costs in primitives, sent and received: the
-// signature and its check over the framed content, the ratchet step's key,
-// nonce and next secret on each side, the content AEAD each way, and the
-// sender-data key, nonce and AEAD each way.
-struct PrimitivasDaMensagem {
-  const mls::Provedor& p;
-  mls::ParDeChaves assinatura;
-  Bytes chave = Bytes(16, 'c'), nonce = Bytes(12, 'n'), segredo = Bytes(32, 's'), rotulo = Bytes(24, 'r');
-  Bytes conteudo = Bytes(1024 + 70, 'x'), assinado = Bytes(1024 + 120, 'x'), aad = Bytes(24, 'a');
-  Bytes remetente = Bytes(12, 'd');
-  void operator()() const {
-    auto assinatura_feita = p.ed25519_assinar(assinatura.privada, assinatura.publica, assinado);
-    for (int lado = 0; lado < 2; ++lado)
-      for (int i = 0; i < 3; ++i) (void)p.hkdf_expandir(segredo, rotulo, i == 2 ? 32 : 16);
-    auto cifrado = p.aead_cifrar(chave, nonce, aad, conteudo);
-    for (int lado = 0; lado < 2; ++lado)
-      for (int i = 0; i < 2; ++i) (void)p.hkdf_expandir(segredo, rotulo, 16);
-    auto remetente_cifrado = p.aead_cifrar(chave, nonce, aad, remetente);
-    if (!p.aead_decifrar(chave, nonce, aad, remetente_cifrado) || !p.aead_decifrar(chave, nonce, aad, cifrado) ||
-        !p.ed25519_verificar(assinatura.publica, assinado, assinatura_feita))
-      std::exit(1);
-  }
-};
-
 struct Membro {
   mls::Armazem armazem;
   mls::Cliente cliente;
@@ -101,7 +58,7 @@ int main() {
   Membro a(*p, "a");
   const auto par = mls::Suite(*p).par_de_assinatura();
   auto [pacote, pacote_primitivas] =
-      lado_a_lado(5, 100, [&] { certo(a.cliente.novo_pacote(agora)); }, PrimitivasDoPacote{*p, par});
+      lado_a_lado(5, 100, [&] { certo(a.cliente.novo_pacote(agora)); }, bench::PrimitivasDoPacote{*p, par});
 
   int grupos = 0;
   auto criar10 = micros_por_vez(20, [&] {
@@ -148,7 +105,7 @@ int main() {
         auto m = certo(dono.cliente.cifrar(id, kb));
         certo(b.cliente.receber(id, m, agora));
       },
-      PrimitivasDaMensagem{*p, par});
+      bench::PrimitivasDaMensagem{*p, par});
   std::printf(
       "{\"pacote\":%.1f,\"grupo10\":%.1f,\"commit\":%.1f,\"mensagem1k\":%.1f,"
       "\"pacote_primitivas\":%.1f,\"pacote_razao\":%.2f,\"mensagem1k_primitivas\":%.1f,\"mensagem1k_razao\":%.2f}\n",
