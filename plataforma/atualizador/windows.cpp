@@ -125,22 +125,6 @@ std::wstring pasta_temporaria() {
   return {};
 }
 
-// One argument as the C runtime's command-line reader splits it back.
-std::wstring citar(const std::wstring& argumento) {
-  std::wstring saida = L"\"";
-  std::size_t barras = 0;
-  for (wchar_t c : argumento) {
-    if (c == L'\\') {
-      ++barras;
-      continue;
-    }
-    saida.append(c == L'"' ? barras * 2 + 1 : barras, L'\\');
-    barras = 0;
-    saida += c;
-  }
-  saida.append(barras * 2, L'\\');
-  return saida + L"\"";
-}
 
 }  // namespace
 
@@ -269,16 +253,16 @@ bool iniciar(const Instalador& i, const AjustesDoAtualizador& ajustes) {
   for (const auto& a : ajustes.argumentos) {
     auto largo = texto::utf16(a);
     if (!largo) return false;
-    argumentos += (argumentos.empty() ? L"" : L" ") + citar(*largo);
+    argumentos += (argumentos.empty() ? L"" : L" ") + texto::citar_argumento(*largo);
   }
   std::wstring programa;
   std::wstring parametros;
   if (msi) {
     programa = L"msiexec.exe";
-    parametros = L"/i " + citar(*arquivo);
+    parametros = L"/i " + texto::citar_argumento(*arquivo);
     if (modo == "passive") parametros += L" /passive";
     if (modo == "quiet") parametros += L" /quiet";
-    parametros += L" AUTOLAUNCHAPP=True LAUNCHAPPARGS=" + citar(argumentos);
+    parametros += L" AUTOLAUNCHAPP=True LAUNCHAPPARGS=" + texto::citar_argumento(argumentos);
   } else {
     programa = *arquivo;
     if (modo == "passive") parametros = L"/P";

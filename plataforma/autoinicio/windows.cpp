@@ -42,27 +42,6 @@ std::string executavel_proprio() {
   }
 }
 
-// One argument as the C runtime's command-line reader splits it back:
-// quoted, backslashes before a quote doubled, quotes escaped.
-std::wstring citar(const std::wstring& argumento) {
-  std::wstring saida = L"\"";
-  std::size_t barras = 0;
-  for (wchar_t c : argumento) {
-    if (c == L'\\') {
-      ++barras;
-      continue;
-    }
-    if (c == L'"') {
-      saida.append(barras * 2 + 1, L'\\');
-    } else {
-      saida.append(barras, L'\\');
-    }
-    barras = 0;
-    saida += c;
-  }
-  saida.append(barras * 2, L'\\');
-  return saida + L"\"";
-}
 
 std::string erro_do_registro(const char* o_que, LSTATUS codigo) {
   return std::string(o_que) + " (erro " + std::to_string(codigo) + ")";
@@ -96,11 +75,11 @@ Resultado AutoInicio::ativar() {
   const auto programa = texto::utf16(executavel_);
   if (identificador_.empty() || executavel_.empty() || !nome || !programa)
     return Falha{"serviço de início automático sem configuração"};
-  std::wstring linha = citar(*programa);
+  std::wstring linha = texto::citar_argumento(*programa);
   for (const auto& a : argumentos_) {
     auto largo = texto::utf16(a);
     if (!largo) return Falha{"argumento que não é texto"};
-    linha += L" " + citar(*largo);
+    linha += L" " + texto::citar_argumento(*largo);
   }
   Chave run;
   LSTATUS r = RegCreateKeyExW(HKEY_CURRENT_USER, kChaveRun, 0, nullptr, 0, KEY_SET_VALUE, nullptr, run.endereco(),

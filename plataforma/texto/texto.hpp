@@ -11,4 +11,8 @@ namespace pirela::texto {
 std::optional<std::wstring> utf16(std::string_view utf8);
 std::optional<std::string> utf8(std::wstring_view utf16);
 
+// One command-line argument, quoted so that the C runtime's reader (and
+// CommandLineToArgvW) splits it back unchanged.
+std::wstring citar_argumento(std::wstring_view argumento);
+
 }  // namespace pirela::texto

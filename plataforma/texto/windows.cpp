@@ -81,4 +81,21 @@ std::optional<std::string> utf8(std::wstring_view t) {
   return saida;
 }
 
+std::wstring citar_argumento(std::wstring_view argumento) {
+  // Backslashes are literal except before a quote, where each one doubles.
+  std::wstring saida = L"\"";
+  std::size_t barras = 0;
+  for (wchar_t c : argumento) {
+    if (c == L'\\') {
+      ++barras;
+      continue;
+    }
+    saida.append(c == L'"' ? barras * 2 + 1 : barras, L'\\');
+    barras = 0;
+    saida += c;
+  }
+  saida.append(barras * 2, L'\\');
+  return saida + L"\"";
+}
+
 }  // namespace pirela::texto
