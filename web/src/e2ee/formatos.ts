@@ -1,7 +1,10 @@
 // The prefixed plaintext formats of direct messages and what a preview shows.
+import { lerPrefixado } from "./prefixados";
+import { lerSinal, previaDoSinal } from "./sinais";
+
 export const PREFIXO_ACAO = "pirela:acao:v1";
 export const PREFIXO_ANEXO = "pirela:anexo:v1";
-export const PREFIXO_CHAMADA = "pirela:chamada:v1";
+export { PREFIXO_CHAMADA } from "./sinais";
 export const PREFIXO_HISTORICO = "pirela:historico:v1";
 
 export const TEXTO_ILEGIVEL = "Esta mensagem não pode ser lida neste aparelho.";
@@ -34,15 +37,7 @@ function objeto(v: unknown): Objeto | null {
   return v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Objeto) : null;
 }
 
-/** The JSON after `prefixo` + line feed, or null when the text is not of that format. */
-export function lerPrefixado(texto: string, prefixo: string): Objeto | null {
-  if (!texto.startsWith(prefixo + "\n")) return null;
-  try {
-    return objeto(JSON.parse(texto.slice(prefixo.length + 1)));
-  } catch {
-    return null;
-  }
-}
+export { lerPrefixado };
 
 export function eAcao(texto: string): boolean {
   const j = lerPrefixado(texto, PREFIXO_ACAO);
@@ -56,8 +51,7 @@ export function eAcao(texto: string): boolean {
 }
 
 export function eChamada(texto: string): boolean {
-  const j = lerPrefixado(texto, PREFIXO_CHAMADA);
-  return !!j && (j.tipo === "oferta" || j.tipo === "resposta" || j.tipo === "fim") && typeof j.id === "string";
+  return lerSinal(texto) !== null;
 }
 
 function anexoValido(v: unknown): v is AnexoCifrado {
@@ -93,7 +87,8 @@ function duracao(ms: number | undefined): string {
 
 /** What lists and notifications show for one message's text. */
 export function previaDaMensagem(texto: string): string {
-  if (eChamada(texto)) return "Ligação";
+  const sinal = lerSinal(texto);
+  if (sinal) return previaDoSinal(sinal);
   const lido = lerAnexos(texto);
   if (lido.anexos.length === 0 || lido.texto.trim() !== "") return lido.texto;
   const primeiro = lido.anexos[0]!;

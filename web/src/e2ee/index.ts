@@ -47,3 +47,30 @@ export { compararIds } from "./ordem";
 export { chaves as chavesDoBanco, NOME_DO_BANCO } from "./banco";
 export type { AparelhoDaConta } from "./rest";
 export { HistoricoDaConta } from "./HistoricoDaConta";
+export { TelaDaLigacao } from "./TelaDaLigacao";
+export { usarLigacao, definirSaidaDaSala } from "./chamada";
+export {
+  TEMPO_DE_TOQUE,
+  TEXTOS_DA_LIGACAO,
+  type EstadoDaLigacao,
+  type FaseDaLigacao,
+} from "./ligacao";
+export { lerSinal, linhaDoSinal, previaDoSinal, type SinalDeChamada } from "./sinais";
+export {
+  abrir_microfone,
+  microfone_da_conversa,
+  medir_nivel,
+  listar_dispositivos,
+  rotear_saida,
+  escolheSaida,
+  type Microfone,
+} from "./microfone";
+export {
+  lerDispositivosDeVoz,
+  gravarDispositivosDeVoz,
+  lerSupressao,
+  gravarSupressao,
+  type DispositivosDeVoz,
+  type ModoDeSupressao,
+} from "./ajustes-de-voz";
+export { AVISO_SEM_WEBRTC, temWebRtc } from "./webrtc";

@@ -18,3 +18,4 @@ export {
   Selecao, Abas, Interruptor,
   type OpcaoDaSelecao, type PropsDaSelecao, type Aba, type PropsDasAbas, type PropsDoInterruptor,
 } from "./Escolhas";
+export * from "./tons";

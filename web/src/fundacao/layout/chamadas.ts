@@ -17,5 +17,5 @@ export const estadoDasChamadas = create<EstadoDasChamadas>((set) => ({
 }));
 
 export function useEmChamada(): boolean {
-  return estadoDasChamadas((e) => e.salaDeVoz || (e.faseDaLigacao !== "nada" && e.faseDaLigacao !== "encerrada"));
+  return estadoDasChamadas((e) => e.salaDeVoz || (e.faseDaLigacao !== "nada" && e.faseDaLigacao !== "terminada"));
 }

@@ -11,5 +11,5 @@ export { AtualizacaoDoDesktop } from "./AtualizacaoDoDesktop";
 export { estadoDasChamadas, useEmChamada } from "./chamadas";
 export { ModalDoPerfil, useAbrirSecao } from "./ModalDoPerfil";
 export { rotaDaSecao, enderecoDaSecao, CHAVES_DAS_SECOES } from "./secoes";
-export { ChamadaGlobal, TelaDaLigacao } from "./Inertes";
+export { ChamadaGlobal } from "./Inertes";
 export { CascaDaPagina } from "./CascaDaPagina";
