@@ -25,7 +25,9 @@ export function CascaDaPagina({ children }: { children: React.ReactNode }) {
               {children}
               <ChamadaGlobal />
               <PushDoNavegador />
-              <TelaDaLigacao />
+              <Suspense fallback={null}>
+                <TelaDaLigacao />
+              </Suspense>
               <SemConexao />
               <HistoricoDaConta />
               {/* Pieces that read the query string wait for it on the client. */}
