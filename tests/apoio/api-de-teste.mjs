@@ -44,6 +44,7 @@ import path from "node:path";
 import crypto from "node:crypto";
 import { pathToFileURL } from "node:url";
 import { criarMensagensDiretas } from "./mensagens-diretas.mjs";
+export { regrasDoConsole, permissoesDoCargo, perfilDaEmpresa, EMPRESA } from "./business.mjs";
 
 function argumento(nome, padrao) {
   const i = process.argv.indexOf(`--${nome}`);

@@ -1,5 +1,6 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+"use client";
+import { ConsoleBusiness } from "@/business";
 
 export default function PaginaBusiness() {
-  return <PaginaProvisoria nome="Console de empresas" />;
+  return <ConsoleBusiness />;
 }

@@ -1,0 +1,1 @@
+export { ConsoleBusiness } from "./componentes/Console";
