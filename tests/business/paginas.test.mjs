@@ -92,7 +92,7 @@ describe("the console's frame", () => {
     await pagina.getByRole("button", { name: "Aceitar" }).click();
     await pagina.getByRole("heading", { name: "Olá, Padaria Pão Quente" }).waitFor(ESPERA);
     assert.deepEqual(corpos("POST", "/business/77/invite"), [{ aceitar: true }, { aceitar: true }]);
-    assert.equal(await pagina.getByText("Você entrou como Atendente. Itens sem permissão ficam ocultos.").count(), 1);
+    await pagina.getByText("Você entrou como Atendente. Itens sem permissão ficam ocultos.").waitFor(ESPERA);
   });
 
   it("shows only what the role permits, keeps a step-up right, and answers unknown and forbidden sections", async () => {
@@ -108,14 +108,15 @@ describe("the console's frame", () => {
     assert.deepEqual(await menu.getByRole("link").allInnerTexts(), ["Visão geral", "Caixa de entrada", "Pedidos", "Equipe e permissões"]);
     await pagina.getByText("Ative a verificação em 2 etapas").waitFor(ESPERA);
     await pagina.getByText("Até lá, a venda pela conversa, as campanhas e o selo de verificada ficam bloqueados.").waitFor(ESPERA);
+    await pagina.getByText("Renova em 03/02/2027").waitFor(ESPERA);
     assert.equal(await pagina.getByRole("button", { name: "Gerenciar assinatura" }).count() + await pagina.getByRole("link", { name: "Gerenciar assinatura" }).count(), 0);
-    assert.equal(await pagina.getByText("Renova em 03/02/2027").count(), 1);
 
     // Without two-step verification the inbox does not open; other sections do.
     await pagina.goto(paginas.origem + "/business?conta=77&secao=caixa");
     await pagina.getByRole("heading", { name: "Olá, Padaria Pão Quente" }).waitFor(ESPERA);
     await pagina.goto(paginas.origem + "/business?conta=77&secao=cnpj");
     await pagina.getByRole("heading", { name: "Verificação do CNPJ" }).waitFor(ESPERA);
+    await pagina.getByText("CNPJ não verificado").waitFor(ESPERA);
     assert.equal(await pagina.getByRole("button", { name: "Verificar CNPJ" }).count(), 0);
 
     await pagina.goto(paginas.origem + "/business?conta=77&secao=financas");
