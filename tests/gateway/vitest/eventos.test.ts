@@ -39,6 +39,12 @@ describe("notificacao", () => {
     expect(m.notificacoes).toEqual([{ titulo, corpo, tag: `canal-${dados.canal}`, url: `/canais?servidor=7&canal=${dados.canal}` }]);
   });
 
+  it("a notification without a channel routes to the server", () => {
+    const m = montar();
+    reagirAoEvento("notificacao", { guild: "7", push: true, origem: "papel" }, m.r);
+    expect(m.notificacoes).toEqual([{ titulo: "Turma A", corpo: "Mencionaram um cargo seu.", tag: "servidor-7", url: "/canais?servidor=7" }]);
+  });
+
   it.each([
     ["push off", { guild: "7", canal: "70", push: false }],
     ["no server", { canal: "70", push: true }],

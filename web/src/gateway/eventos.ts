@@ -71,6 +71,8 @@ export function reagirAoEvento(evento: string, dados: unknown, r: ReacoesAoEvent
     case "message.created":
       r.chegou(dados);
       return;
+    // Read as the mentions list carries them: `guild`, `canal`, `origem`;
+    // `push` says whether the service wants it shown.
     case "notificacao": {
       void r.dados?.invalidateQueries({ queryKey: chavesDeConsulta.mencoes });
       if (guild) void r.dados?.invalidateQueries({ queryKey: chavesDeConsulta.guild.naoLidas(guild) });
@@ -83,8 +85,8 @@ export function reagirAoEvento(evento: string, dados: unknown, r: ReacoesAoEvent
       notificar(r, {
         titulo,
         corpo: CORPOS_DE_MENCAO[String(d.origem)] ?? "Mensagem nova.",
-        tag: `canal-${canal ?? ""}`,
-        url: `/canais?servidor=${guild}&canal=${canal ?? ""}`,
+        tag: canal ? `canal-${canal}` : `servidor-${guild}`,
+        url: canal ? `/canais?servidor=${guild}&canal=${canal}` : `/canais?servidor=${guild}`,
       });
       return;
     }
