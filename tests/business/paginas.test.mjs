@@ -201,3 +201,234 @@ describe("the team", () => {
     assert.deepEqual(await linha("Ver caixa de entrada"), ["S:✓", "S:✓", "S:✓", "Q:filas", "Q:filas", "N:—", "N:—"]);
   });
 });
+
+const agora = Date.now();
+const haMin = (m) => new Date(agora - m * 60_000).toISOString();
+
+function detalhe(status, extra = {}) {
+  const passos = { pago: ["Começar o preparo", "preparo"], preparo: ["Saiu para entrega", "saiu"], saiu: ["Marcar entregue", "concluido"] };
+  const anteriores = { preparo: "pago", saiu: "preparo" };
+  return {
+    numero: 1042, cliente: "joana", status, itens: [{ qtd: 2, nome: "Pão de queijo", preco_unit: 450 }], total: 900, meio: "pix",
+    recebimento: "entrega", endereco: "Rua das Flores, 12", observacao: null, notas: [], conversa_id: "c9", pode_cancelar: true,
+    historico: [{ status: "aguardando-pagamento", em: haMin(40), por: "sistema" }, { status: "pago", em: haMin(30), por: "gateway" }],
+    proximo: passos[status] ? { rotulo: passos[status][0], para: passos[status][1] } : null,
+    anterior: anteriores[status] ? { para: anteriores[status], rotulo: "Voltar" } : null,
+    ...extra,
+  };
+}
+
+describe("orders", () => {
+  const QUADRO = {
+    pode_mover: true, pode_reembolsar: true, crm: null, novos: 2,
+    pedidos: [
+      { id: "p1", numero: 1042, cliente: "joana", itens: [{ qtd: 2, nome: "Pão de queijo" }], total: 900, meio: "pix", recebimento: "entrega", status: "preparo", pago_em: haMin(26) },
+      { id: "p2", numero: 1043, cliente: "rui", itens: [], total: 1500, meio: "cartao", recebimento: "retirar", status: "concluido", pago_em: haMin(90) },
+    ],
+  };
+
+  it("moves an order across the board, back with a reason, with no way to mark it paid", async () => {
+    const pagina = await abrir("/business?conta=77&secao=pedidos", [
+      { metodo: "GET", caminho: `${C}/orders`, corpo: QUADRO },
+      { metodo: "GET", caminho: `${C}/orders/p1/detail`, corpo: detalhe("preparo") },
+      { metodo: "POST", caminho: `${C}/orders/p1/status`, corpo: detalhe("saiu", { historico: [...detalhe("preparo").historico, { status: "preparo", em: haMin(20), por: "Bia" }, { status: "saiu", em: haMin(1), por: "Bia" }] }) },
+      { metodo: "POST", caminho: `${C}/orders/p1/back`, status: 500, corpo: { code: "INTERNAL", trace_id: "t-77" }, vezes: 1 },
+      { metodo: "POST", caminho: `${C}/orders/p1/back`, corpo: detalhe("preparo", { historico: [...detalhe("preparo").historico, { status: "preparo", em: haMin(0), por: "Bia", motivo: "Endereço errado" }] }) },
+      ...regrasDoConsole(),
+    ]);
+    const emPreparo = pagina.getByRole("region", { name: "Em preparo" });
+    const cartao = emPreparo.getByRole("button", { name: /nº 1042/ });
+    await cartao.waitFor(ESPERA);
+    assert.equal(await cartao.getAttribute("data-atrasado"), "true");
+    assert.equal(await pagina.getByRole("region", { name: "Concluído" }).getByRole("button", { name: /nº 1043/ }).getAttribute("data-atrasado"), null);
+    await pagina.getByRole("region", { name: "Pago" }).getByText("Nenhum pedido.").waitFor(ESPERA);
+    // The menu's badge is the board's new orders of the day.
+    await pagina.getByRole("navigation", { name: "Painel Business" }).getByRole("link", { name: "Pedidos 2" }).waitFor(ESPERA);
+
+    await cartao.click();
+    const dialogo = pagina.getByRole("dialog", { name: "Pedido nº 1042" });
+    await dialogo.getByText("Pix · confirmado pelo webhook do gateway às").waitFor(ESPERA);
+    assert.deepEqual(await dialogo.locator(".bz-etapa-futura").allInnerTexts(), ["Saiu para entrega", "Concluído"]);
+    assert.equal(await dialogo.getByRole("button", { name: /marcar.*pago|^pago$/i }).count(), 0);
+
+    await dialogo.getByRole("button", { name: "Saiu para entrega" }).click();
+    await dialogo.getByText("@joana · Saiu para entrega").waitFor(ESPERA);
+    assert.deepEqual(corpos("POST", `${C}/orders/p1/status`), [{ para: "saiu" }]);
+
+    await dialogo.getByRole("button", { name: "Voltar para “Em preparo”" }).click();
+    await dialogo.getByText("O pedido volta para “Em preparo”. O motivo fica na linha do tempo; o cliente é avisado na conversa, sem o motivo.").waitFor(ESPERA);
+    assert.equal(await dialogo.getByRole("button", { name: "Cancelar e reembolsar" }).count(), 0);
+    await dialogo.getByLabel("Motivo").fill("ok");
+    await dialogo.getByRole("button", { name: "Voltar a etapa" }).click();
+    await dialogo.getByText("Diga o motivo (de 3 a 300 caracteres).").waitFor(ESPERA);
+    await dialogo.getByLabel("Motivo").fill("  Endereço errado ");
+    await dialogo.getByRole("button", { name: "Voltar a etapa" }).click();
+    await dialogo.getByRole("alert").filter({ hasText: "Não consegui mudar o pedido agora. Código para o suporte: t-77" }).waitFor(ESPERA);
+    await dialogo.getByRole("button", { name: "Voltar a etapa" }).click();
+    await dialogo.getByText("Voltou: Endereço errado").waitFor(ESPERA);
+    assert.deepEqual(corpos("POST", `${C}/orders/p1/back`), [{ motivo: "Endereço errado" }, { motivo: "Endereço errado" }]);
+  });
+
+  it("opens the order of the address only for a positive whole number", async () => {
+    for (const [numero, abre] of [["1042", true], ["0", false], ["1.5", false]]) {
+      const pagina = await abrir(`/business?conta=77&secao=pedidos&pedido=p1&numero=${numero}`, [
+        { metodo: "GET", caminho: `${C}/orders`, corpo: QUADRO },
+        { metodo: "GET", caminho: `${C}/orders/p1/detail`, corpo: detalhe("preparo") },
+        ...regrasDoConsole(),
+      ]);
+      await pagina.getByRole("region", { name: "Em preparo" }).waitFor(ESPERA);
+      if (abre) await pagina.getByRole("dialog", { name: "Pedido nº 1042" }).waitFor(ESPERA);
+      else assert.equal(await pagina.getByRole("dialog").count(), 0);
+      await ctx.close();
+      ctx = undefined;
+    }
+  });
+
+  it("the list sends its filters, limits the custom period both ways and pages", async () => {
+    const lista = { total: 30, por_pagina: 25, pedidos: [
+      { id: "p5", numero: 2001, cliente: "ana", itens: [{ qtd: 1, nome: "Bolo" }], total: 3200, recebimento: "retirar", status: "aguardando-pagamento", pagamento_expira: new Date(Date.now() + 4.5 * 60_000).toISOString(), criado_em: haMin(3) },
+    ] };
+    const pagina = await abrir("/business?conta=77&secao=pedidos", [
+      { metodo: "GET", caminho: `${C}/orders`, corpo: QUADRO },
+      { metodo: "GET", caminho: `${C}/orders/list`, corpo: lista },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByRole("button", { name: "Lista" }).click();
+    await pagina.getByText("Aguardando pagamento · Pix expira em 5 min").waitFor(ESPERA);
+    await pagina.getByText("Página 1 de 2 · 30 pedidos").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Próxima" }).click();
+    await pagina.getByRole("button", { name: "Personalizado" }).click();
+    await pagina.getByLabel("De", { exact: true }).fill("2026-12-01");
+    assert.equal(await pagina.getByLabel("Até", { exact: true }).getAttribute("min"), "2026-12-01");
+    assert.equal(await pagina.getByLabel("De", { exact: true }).getAttribute("max"), await pagina.getByLabel("Até", { exact: true }).inputValue());
+    await pagina.getByLabel("Buscar por número, @cliente ou produto").fill("  bolo ");
+    await pagina.getByRole("button", { name: "Buscar" }).click();
+    for (let i = 0; i < 50 && !recebidos("GET", `${C}/orders/list`).some((r) => r.url.includes("busca=bolo")); i++) await pagina.waitForTimeout(100);
+    const urls = recebidos("GET", `${C}/orders/list`).map((r) => new URL(r.url, "https://x").searchParams);
+    assert.ok(urls.some((q) => q.get("pagina") === "2" && q.get("periodo") === "hoje"));
+    const ultima = urls.at(-1);
+    assert.deepEqual([ultima.get("periodo"), ultima.get("de"), ultima.get("busca"), ultima.get("pagina"), ultima.get("modo"), ultima.get("situacao")],
+      ["personalizado", "2026-12-01", "bolo", "1", "todos", "todos"]);
+  });
+});
+
+describe("the inbox", () => {
+  const CLIENTE = { id: "u5", nome: "Joana Lima", username: "joana", protegido: true };
+  const LISTA = {
+    visoes: { minhas: 1, sem_dono: 0, todas: 2 }, so_minhas_filas: false, nao_lidas: 3,
+    conversas: [
+      { id: "c1", cliente: CLIENTE, ultima: { em: haMin(5), texto: "Tem pão?", autor_tipo: "cliente" }, criada_em: haMin(90), nao_lidas: 3, fila: { nome: "Vendas" }, etiquetas: ["vip"] },
+      { id: "c2", cliente: { id: "u6", nome: "Rui", username: "rui", protegido: false }, ultima: { em: haMin(200), texto: "Obrigado", autor_tipo: "equipe" }, criada_em: haMin(300), nao_lidas: 0, fila: null, etiquetas: [] },
+    ],
+  };
+  function aberta(janela, extra = {}) {
+    return {
+      conversa: { id: "c1", status: "aberta", cliente: CLIENTE, fila: { nome: "Vendas" }, atendente: null, atribuida_a: null, sla: { estado: "aguardando", minutos: 12, nivel: "atencao" } },
+      mensagens: [
+        { id: "m1", autor_tipo: "cliente", tipo: "texto", conteudo: { texto: "Tem pão?" }, nome_exibido: "Joana", em: haMin(janela ? 5 : 25 * 60) },
+        { id: "m2", autor_tipo: "equipe", tipo: "nota-interna", conteudo: { texto: "cliente antiga" }, nome_exibido: null, em: haMin(4) },
+      ],
+      pode_responder: true, pode_nota: true, janela_aberta: janela,
+      modelos_de_utilidade: [{ id: "t1", nome: "retomar_pedido", corpo: "Olá! Seu pedido continua reservado. Quer que a gente siga com ele? Responda aqui mesmo." }],
+      respostas_rapidas: [{ atalho: "oi", texto: "Olá! Como posso ajudar?" }],
+      ...extra,
+    };
+  }
+  const FICHA = {
+    id: "u5", nome: "Joana Lima", username: "joana", cliente_desde: "2025-03-10T12:00:00Z", protegido: true, marketing: null, marketing_em: null,
+    telefone: null, pedidos: [], gasto_total: 0, etiquetas: ["vip"], pode_etiquetar: true, crm: null, crm_sincronizado_em: null,
+  };
+  const regras = (conversa) => [
+    { metodo: "GET", caminho: `${C}/conversations`, corpo: LISTA },
+    { metodo: "GET", caminho: `${C}/conversations/c1`, corpo: conversa },
+    { metodo: "GET", caminho: `${C}/conversations/c1/customer`, corpo: FICHA },
+    { metodo: "GET", caminho: `${C}/me/attendance`, corpo: { status: "disponivel" } },
+    { metodo: "GET", caminho: `${C}/attendants`, corpo: [] },
+    { metodo: "GET", caminho: `${C}/queues`, corpo: [] },
+    ...regrasDoConsole({ permissoes: permissoesDoCargo("atendente") }),
+  ];
+
+  it("answers inside the window: a quick reply's shortcut fills the box, the text goes, a blank label asks nothing", async () => {
+    const depois = aberta(true, { mensagens: [...aberta(true).mensagens, { id: "m3", autor_tipo: "equipe", tipo: "texto", conteudo: { texto: "Olá! Como posso ajudar? Temos sim." }, nome_exibido: "Ana", em: haMin(0) }] });
+    const pagina = await abrir("/business?conta=77&secao=caixa&conversa=c1", [
+      { metodo: "POST", caminho: `${C}/conversations/c1/messages`, corpo: depois },
+      ...regras(aberta(true)),
+    ]);
+    const conversa = pagina.getByRole("button", { name: "@joana, 3 não lidas" });
+    await conversa.getByText("Protegida").waitFor(ESPERA);
+    await pagina.getByText("Nota interna · equipe · o cliente não vê").waitFor(ESPERA);
+    await pagina.getByText("Aguardando há 12 min").waitFor(ESPERA);
+    const caixa = pagina.getByLabel("Responder @joana (Enter envia, Shift+Enter quebra linha)");
+    await caixa.fill("/oi");
+    await caixa.press("Enter");
+    assert.equal(await caixa.inputValue(), "Olá! Como posso ajudar?");
+    assert.equal(recebidos("POST", `${C}/conversations/c1/messages`).length, 0);
+    await caixa.press("End");
+    await caixa.pressSequentially(" Temos sim.");
+    await caixa.press("Enter");
+    await pagina.getByText("Olá! Como posso ajudar? Temos sim.").waitFor(ESPERA);
+    assert.equal(await caixa.inputValue(), "");
+    assert.deepEqual(corpos("POST", `${C}/conversations/c1/messages`), [{ tipo: "texto", texto: "Olá! Como posso ajudar? Temos sim." }]);
+
+    const ficha = pagina.getByRole("complementary", { name: "Ficha do cliente" });
+    await ficha.getByText("Menor de 18 · protegida").waitFor(ESPERA);
+    await ficha.getByRole("button", { name: "+ etiqueta" }).click();
+    await ficha.getByLabel("Etiqueta", { exact: true }).fill("   ");
+    await ficha.getByRole("button", { name: "Pôr" }).click();
+    await ficha.getByRole("button", { name: "+ etiqueta" }).waitFor(ESPERA);
+    assert.equal(recebidos("PUT", `${C}/conversations/c1/customer/tags`).length, 0);
+  });
+
+  it("outside the window only an approved Utility template goes; without one only a note", async () => {
+    const pagina = await abrir("/business?conta=77&secao=caixa&conversa=c1", [
+      { metodo: "POST", caminho: `${C}/conversations/c1/messages`, corpo: aberta(false) },
+      ...regras(aberta(false)),
+    ]);
+    await pagina.getByText("Passaram 24 h desde a última mensagem do cliente. Para retomar, envie um modelo aprovado de Utilidade.").waitFor(ESPERA);
+    assert.equal(await pagina.getByLabel(/^Responder @joana/).count(), 0);
+    assert.equal(await pagina.getByRole("button", { name: "Enviar catálogo" }).count(), 0);
+    assert.equal(await pagina.getByRole("button", { name: "/oi" }).count(), 0);
+    const escolha = pagina.getByLabel("Modelo de Utilidade");
+    assert.deepEqual(await escolha.locator("option").allInnerTexts(), ["retomar_pedido — Olá! Seu pedido continua reservado. Quer que a gente siga co"]);
+    await pagina.getByRole("button", { name: "Enviar", exact: true }).click();
+    for (let i = 0; i < 50 && recebidos("POST", `${C}/conversations/c1/messages`).length === 0; i++) await pagina.waitForTimeout(100);
+    assert.deepEqual(corpos("POST", `${C}/conversations/c1/messages`), [{ tipo: "modelo", modelo_id: "t1" }]);
+
+    api.roteiro([...regras(aberta(false, { modelos_de_utilidade: [] })),
+      { metodo: "POST", caminho: `${C}/conversations/c1/messages`, corpo: aberta(false, { modelos_de_utilidade: [] }) }]);
+    await pagina.reload();
+    await pagina.getByText("Nenhum modelo de Utilidade aprovado. Crie um em Modelos de mensagem.").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("button", { name: "Enviar", exact: true }).count(), 0);
+    await pagina.getByRole("button", { name: "Nota interna" }).click();
+    await pagina.getByLabel("Nota interna (o cliente não vê)").fill("ligar amanhã");
+    await pagina.getByRole("button", { name: "Salvar nota" }).click();
+    for (let i = 0; i < 50 && recebidos("POST", `${C}/conversations/c1/messages`).length < 2; i++) await pagina.waitForTimeout(100);
+    assert.deepEqual(corpos("POST", `${C}/conversations/c1/messages`).at(-1), { tipo: "nota-interna", texto: "ligar amanhã" });
+  });
+
+  it("the transfer menu leaves out the current owner and lists an absent attendant unavailable", async () => {
+    const conversa = aberta(true);
+    conversa.conversa = { ...conversa.conversa, atribuida_a: "m3", atendente: "Bia" };
+    const pagina = await abrir("/business?conta=77&secao=caixa&conversa=c1", [
+      { metodo: "GET", caminho: `${C}/attendants`, corpo: [
+        { id: "m3", nome: "Bia", cargo: "atendente", filas: ["Vendas"], status: "disponivel" },
+        { id: "m4", nome: "Caio", cargo: "vendedor", filas: [], status: "ausente" },
+        { id: "m5", nome: "Duda", cargo: "gerente", filas: ["Vendas", "Suporte"], status: "pausa" },
+      ] },
+      { metodo: "GET", caminho: `${C}/queues`, corpo: [{ id: "f1", nome: "Vendas", sem_dono: 4 }] },
+      { metodo: "POST", caminho: `${C}/conversations/c1/assign`, corpo: conversa },
+      ...regras(conversa),
+    ]);
+    await pagina.getByText("Joana Lima · fila Vendas · Bia").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Transferir" }).click();
+    const menu = pagina.getByRole("menu", { name: "Transferir" });
+    await menu.getByRole("menuitem", { name: /Fila Vendas · 4 na fila/ }).waitFor(ESPERA);
+    assert.deepEqual(await menu.getByRole("menuitem").allInnerTexts(), [
+      "Caio · Vendedor Ausente agora", "Duda · Gerente · Vendas, Suporte", "Fila Vendas · 4 na fila",
+    ]);
+    assert.equal(await menu.getByRole("menuitem", { name: /Caio/ }).isDisabled(), true);
+    await menu.getByRole("menuitem", { name: /Duda/ }).click();
+    for (let i = 0; i < 50 && recebidos("POST", `${C}/conversations/c1/assign`).length === 0; i++) await pagina.waitForTimeout(100);
+    assert.deepEqual(corpos("POST", `${C}/conversations/c1/assign`), [{ para: "m5" }]);
+  });
+});
