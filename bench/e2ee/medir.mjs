@@ -18,6 +18,7 @@ const { chromium } = createRequire(path.join(WEB, "package.json"))("playwright-c
 const MODULOS = { e2ee: "tuq_e2ee_wasm", nucleo: "tuq_client_wasm" };
 const VEZES = 15;
 const MENSAGENS = 1000;
+const AQUECER = 200;
 
 function tamanhos(nome) {
   const b = fs.readFileSync(path.join(GERADO, `${nome}_bg.wasm`));
@@ -37,6 +38,8 @@ if (m.aparelho) {
   const a = new m.aparelho("a"), b = new m.aparelho("b");
   b.entrar(a.abrirConversa("g", [b.pacoteDeChave()]));
   const texto = "x".repeat(100);
+  // Warmed up first, like the primitives below: both then run on optimised code.
+  for (let i = 0; i < ${AQUECER}; i++) b.decifrar("g", a.cifrar("g", texto));
   const t1 = performance.now();
   for (let i = 0; i < ${MENSAGENS}; i++) if (b.decifrar("g", a.cifrar("g", texto)) !== texto) throw new Error("diferente");
   mensagens = performance.now() - t1;
@@ -48,6 +51,7 @@ if (m.aparelho && ${PRIMITIVAS !== null}) {
   const { default: criarMedida } = await import("/primitivas.mjs");
   const saida = [];
   const p = await criarMedida({ print: (t) => saida.push(t) });
+  p.callMain(["mensagens", "${AQUECER}", "100"]);
   p.callMain(["mensagens", "${MENSAGENS}", "100"]);
   primitivas = JSON.parse(saida.pop()).ms;
 }
