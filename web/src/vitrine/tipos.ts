@@ -1,0 +1,140 @@
+// Records of the showcase as the REST API sends them. Amounts are integer
+// cents; the API also sends each amount's display text, which the pages show.
+
+export type VersoesDaImagem = Partial<Record<"miniatura" | "cartao" | "detalhe" | "zoom", string>>;
+
+export interface ProdutoResumo {
+  id: string;
+  titulo: string;
+  marca: string;
+  categoria: string;
+  imagem: string | null;
+  imagem_versoes?: VersoesDaImagem | null;
+  score: number | null;
+  menor_preco: number | null;
+  menor_preco_texto: string | null;
+  ofertas: number;
+  lojas?: { tipo: string }[];
+  no_pirela?: boolean;
+}
+
+export interface PaginaDoCatalogo {
+  produtos: ProdutoResumo[];
+  total: number;
+  proximo: string | null;
+  categorias: { valor: string; quantos: number }[];
+  lojas: { valor: string; nome: string | null; quantos: number }[];
+}
+
+export interface Oferta {
+  id: string;
+  loja: { nome: string };
+  business: { conta: string; produto: string } | null;
+  disponivel: boolean;
+  comprar: string;
+  preco: number;
+  preco_texto: string;
+  preco_de_texto: string | null;
+  frete_gratis: boolean;
+  frete_texto: string | null;
+  prazo_dias: number | null;
+  reputacao: number | null;
+  avaliacao_decimos: number | null;
+  avaliacoes: number | null;
+  atualizado_em: string;
+}
+
+export interface ScoreDoProduto {
+  nota: number | null;
+  faixa_nome?: string;
+  confianca: number;
+  versao?: string;
+  criterios: { criterio: string; nome: string; peso_milesimos: number; valor: number }[];
+  ausentes: { nome: string }[];
+}
+
+export interface Produto extends Omit<ProdutoResumo, "score" | "ofertas"> {
+  slug: string | null;
+  modelo: string | null;
+  capacidade_gb: number | null;
+  imagens_versoes?: Record<string, VersoesDaImagem>;
+  score: ScoreDoProduto;
+  ofertas: Oferta[];
+  destaques: Partial<Record<string, string>>;
+  colecoes?: { tipo: string; slug: string; titulo: string }[];
+  aprovado_em_analises?: number;
+  // The sheet's other parts (ficha, avaliacoes, especialistas, midias,
+  // review, perfil) belong to the product sheet.
+  [outro: string]: unknown;
+}
+
+export interface HistoricoDePrecos {
+  janela: number;
+  series: { pontos: { dia: string; preco: number }[] }[];
+}
+
+export interface AlertaDePreco {
+  alvo: number | null;
+  alvo_texto: string;
+  referencia: number | null;
+  ultimo_aviso_em: string | null;
+}
+
+export interface Favorito {
+  produto: Pick<ProdutoResumo, "id" | "titulo" | "imagem" | "categoria" | "menor_preco" | "menor_preco_texto">;
+  favorito: boolean;
+  alerta: AlertaDePreco | null;
+}
+
+export interface Colecao {
+  id: string;
+  slug: string;
+  titulo: string;
+  total_itens: number;
+  atualizado_em: string;
+}
+
+export interface Vinculo {
+  id: string;
+  titulo: string;
+  marca: string;
+  produto_titulo: string;
+  url: string;
+  origem: string;
+  parceria: string;
+}
+
+export interface StatusDoAssistente {
+  disponivel: boolean;
+  cota?: { usadas: number; limite: number; restantes: number; aviso: boolean };
+}
+
+/** A sponsored item of an assistant answer. */
+export interface Patrocinado {
+  chamada: string;
+  produto: ProdutoResumo;
+  link: string;
+}
+
+export interface Carrinho {
+  itens?: { qtd?: number }[];
+  [outro: string]: unknown;
+}
+
+export type Tom = "neutro" | "sucesso" | "info" | "aviso" | "perigo";
+
+export type Entrega = "frete_gratis" | "ate_2_dias";
+export type Ordem = "score" | "preco";
+
+export interface FiltrosDoCatalogo {
+  categoria: string | null;
+  lojas: string[];
+  precoMin: number | null;
+  precoMax: number | null;
+  scoreMin: number | null;
+  entrega: Entrega | null;
+  noPirela: boolean;
+  ordem: Ordem;
+}
+
+export type EstadoDoPainel = "fechado" | "recolhido" | "meio" | "cheio";
