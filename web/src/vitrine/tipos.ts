@@ -116,9 +116,12 @@ export interface Patrocinado {
   link: string;
 }
 
+/** One business store's cart in the carts list. */
 export interface Carrinho {
-  itens?: { qtd?: number }[];
-  [outro: string]: unknown;
+  conta: string;
+  nome_fantasia: string;
+  verificada: boolean;
+  itens: number;
 }
 
 export type Tom = "neutro" | "sucesso" | "info" | "aviso" | "perigo";

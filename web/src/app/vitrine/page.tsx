@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaVitrine } from "@/vitrine";
 
-export default function PaginaVitrine() {
-  return <PaginaProvisoria nome="Vitrine" />;
+export default function Vitrine() {
+  return <PaginaVitrine />;
 }

@@ -1,4 +1,4 @@
-export { traduzirRota, abrirLink, origemDoEndereco, type Destino } from "./rotas";
+export { traduzirRota, abrirLink, origemDoEndereco, rotaDoCaminho, type Destino } from "./rotas";
 export { RotasDoDesktop } from "./RotasDoDesktop";
 export { ProvedorDeToast, useToast, type OpcoesDoToast } from "./ProvedorDeToast";
 export { SemConexao, useOnline } from "./SemConexao";

@@ -60,3 +60,12 @@ export function abrirLink(caminho: string, irPara?: (rota: string) => void): voi
     window.open(caminho, "_blank", "noopener");
   }
 }
+
+/**
+ * The route a path stands for. The desktop window opens the start page as
+ * "/index.html", and the router reports that path there: it is the route "/".
+ */
+export function rotaDoCaminho(caminho: string): string {
+  if (caminho === "" || caminho === "/index.html" || caminho === "/index") return "/";
+  return caminho;
+}

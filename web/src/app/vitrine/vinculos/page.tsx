@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaDosVinculos } from "@/vitrine";
 
-export default function PaginaVitrineVinculos() {
-  return <PaginaProvisoria nome="Vínculos de parceria" />;
+export default function VitrineVinculos() {
+  return <PaginaDosVinculos />;
 }

@@ -1,0 +1,161 @@
+"use client";
+// The showcase's REST calls and their query-cache entries. Path segments go
+// through montarCaminho, which encodes them; queries through URLSearchParams.
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { chamarApi, FalhaDaApi, montarCaminho } from "@/fundacao/api";
+import { useSessao } from "@/fundacao/sessao";
+import { estadoDoAssistente, type EstadoDoAssistente } from "./regras";
+import type {
+  Carrinho, Colecao, Favorito, HistoricoDePrecos, PaginaDoCatalogo, Produto, StatusDoAssistente, Vinculo,
+} from "./tipos";
+
+const caminho = (modelo: string, ...parametros: string[]) => montarCaminho(modelo, parametros);
+
+export const vitrineApi = {
+  status: (acesso: string | null) => chamarApi<StatusDoAssistente>("/vitrine/assistente", acesso),
+  buscar: (acesso: string | null, consulta: string) => chamarApi<PaginaDoCatalogo>(`/vitrine/produtos?${consulta}`, acesso),
+  favoritos: (acesso: string | null) => chamarApi<Favorito[]>("/vitrine/favoritos", acesso),
+  favoritar: (acesso: string | null, id: string, marcar: boolean) =>
+    chamarApi<void>(caminho("/vitrine/favoritos/{}", id), acesso, { method: marcar ? "PUT" : "DELETE" }),
+  colecoes: (acesso: string | null) => chamarApi<{ colecoes: Colecao[] }>("/vitrine/colecoes/vitrine", acesso),
+  colecao: (acesso: string | null, slug: string) =>
+    chamarApi<{ titulo: string }>(caminho("/vitrine/colecoes/vitrines/{}", slug), acesso),
+  carrinhos: (acesso: string | null) => chamarApi<Carrinho[]>("/vitrine/carrinhos", acesso),
+  vinculos: (acesso: string | null) => chamarApi<Vinculo[]>("/vitrine/vinculos", acesso),
+  responderVinculo: (acesso: string | null, id: string, confirmar: boolean) =>
+    chamarApi<void>(caminho(confirmar ? "/vitrine/vinculos/{}/confirmar" : "/vitrine/vinculos/{}/recusar", id), acesso, { method: "POST" }),
+};
+
+/** The product's path by id, else by slug, else nothing to load. */
+export function caminhoDoProduto(alvo: { id?: string | null; slug?: string | null }): string | null {
+  if (alvo.id) return caminho("/vitrine/produtos/{}", alvo.id);
+  if (alvo.slug) return caminho("/vitrine/por-slug/{}", alvo.slug);
+  return null;
+}
+
+export type Janela = "30" | "90" | "365";
+
+export const lerJanela = (v: string | null | undefined): Janela => (v === "30" || v === "365" ? v : "90");
+
+/** A product, read once with no token; gone (404) reads as null. */
+export async function lerProduto(caminhoDoProdutoLido: string): Promise<Produto | null> {
+  try {
+    return await chamarApi<Produto>(caminhoDoProdutoLido, null);
+  } catch (e) {
+    if (e instanceof FalhaDaApi && e.status === 404) return null;
+    throw e;
+  }
+}
+
+export function useProduto(alvo: { id?: string | null; slug?: string | null }, janela?: string | null) {
+  const p = caminhoDoProduto(alvo);
+  const produto = useQuery({
+    queryKey: ["vitrine-produto", p],
+    queryFn: () => lerProduto(p!),
+    enabled: p !== null,
+    retry: false,
+  });
+  const id = produto.data?.id ?? null;
+  const j = lerJanela(janela);
+  const precos = useQuery({
+    queryKey: ["vitrine-precos", id, j],
+    queryFn: () => chamarApi<HistoricoDePrecos>(`${caminho("/vitrine/produtos/{}/precos", id!)}?${new URLSearchParams({ janela: j })}`, null),
+    enabled: id !== null,
+    retry: false,
+  });
+  return { produto, precos, caminho: p };
+}
+
+/** The assistant status read, which also says whether the showcase is open to the account. */
+export function useStatusDaVitrine(frescoPor = 60_000) {
+  const { situacao, acesso } = useSessao();
+  const temSessao = situacao === "dentro";
+  const leitura = useQuery({
+    queryKey: ["vitrine-estado", temSessao],
+    queryFn: () => vitrineApi.status(acesso),
+    enabled: temSessao,
+    retry: false,
+    staleTime: frescoPor,
+  });
+  const estado: EstadoDoAssistente = estadoDoAssistente(temSessao, leitura);
+  const bloqueada = leitura.error instanceof FalhaDaApi && leitura.error.codigo === "UNKNOWN_PRODUCT";
+  return { leitura, estado, bloqueada, aberta: leitura.isSuccess };
+}
+
+export function useFavoritos() {
+  const { acesso } = useSessao();
+  return useQuery({
+    queryKey: ["vitrine-favoritos"],
+    queryFn: () => vitrineApi.favoritos(acesso),
+    enabled: acesso !== null,
+  });
+}
+
+export function useFavoritar() {
+  const { acesso } = useSessao();
+  const cliente = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, marcar }: { id: string; marcar: boolean }) => vitrineApi.favoritar(acesso, id, marcar),
+    onSuccess: () => cliente.invalidateQueries({ queryKey: ["vitrine-favoritos"] }),
+  });
+}
+
+export function useVinculos() {
+  const { acesso } = useSessao();
+  return useQuery({
+    queryKey: ["vitrine-vinculos"],
+    queryFn: () => vitrineApi.vinculos(acesso),
+    enabled: acesso !== null,
+    retry: false,
+    staleTime: 300_000,
+  });
+}
+
+export function useResponderVinculo() {
+  const { acesso } = useSessao();
+  const cliente = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, confirmar }: { id: string; confirmar: boolean }) => vitrineApi.responderVinculo(acesso, id, confirmar),
+    onSuccess: () => cliente.invalidateQueries({ queryKey: ["vitrine-vinculos"] }),
+  });
+}
+
+export function useCarrinhos(ligado: boolean) {
+  const { acesso } = useSessao();
+  return useQuery({
+    queryKey: ["vitrine-carrinhos"],
+    queryFn: () => vitrineApi.carrinhos(acesso),
+    enabled: acesso !== null && ligado,
+    retry: false,
+  });
+}
+
+export function useColecoes() {
+  const { acesso } = useSessao();
+  return useQuery({
+    queryKey: ["vitrine-colecoes", "vitrine"],
+    queryFn: () => vitrineApi.colecoes(acesso),
+    staleTime: 300_000,
+  });
+}
+
+export function useColecao(slug: string | null) {
+  const { acesso } = useSessao();
+  return useQuery({
+    queryKey: ["vitrine-colecao", slug],
+    queryFn: () => vitrineApi.colecao(acesso, slug!),
+    enabled: slug !== null,
+    staleTime: 300_000,
+  });
+}
+
+/** One catalogue read under its key; the query is part of the key. */
+export function useBusca(chave: readonly unknown[], consulta: string | null, ligado = true) {
+  const { acesso, situacao } = useSessao();
+  return useQuery({
+    queryKey: [...chave, consulta],
+    queryFn: () => vitrineApi.buscar(acesso, consulta!),
+    enabled: consulta !== null && ligado && situacao !== "verificando",
+    staleTime: 60_000,
+  });
+}

@@ -1,0 +1,16 @@
+// The shopping showcase: its home and catalogue, the rating explanation, the
+// partnership claims, and the pieces its other pages and the app reuse.
+import "./vitrine.css";
+
+export { PaginaVitrine, PaginaMaiorDeIdade } from "./componentes/PaginaVitrine";
+export { PaginaDoScore, PaginaDosVinculos } from "./componentes/PaginasDoScore";
+export { CabecalhoDaVitrine, CabecalhoDaVitrineComSessao, BuscaDaVitrine } from "./componentes/Cabecalho";
+export { CartaoDaLista, CartaoDaGrade, CaixaDoPatrocinado } from "./componentes/Cartoes";
+export { ChipDoScore, AnelDoScore, ImagemDoProduto } from "./componentes/Pecas";
+export { BarraDeComparacao } from "./componentes/BarraDeComparacao";
+export { PainelDoProduto } from "./componentes/PainelDoProduto";
+export { SecoesDoApp, LinkDaVitrine, secaoDoApp, type SecaoDoApp } from "./componentes/SecoesDoApp";
+export { useEstadoDaVitrine, abrirAssistente, fecharAssistente, CHAVE_DA_VITRINE, VERSAO_DA_VITRINE, type EstadoDaVitrine } from "./estado";
+export { useProduto, useStatusDaVitrine, lerJanela, caminhoDoProduto } from "./api";
+export * from "./regras";
+export type * from "./tipos";
