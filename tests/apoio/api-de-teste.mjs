@@ -22,9 +22,9 @@
 //   body, then drops the connection), "vezes": n (uses left; default unlimited)}.
 // Paths are relative to the base. The first rule that matches and has uses
 // left answers; without one, a small default API answers (sign-in, renewal,
-// sign-out, pairing, and the stateful direct-message service of
-// mensagens-diretas.mjs, reachable as `api.mensagens`) so pages can run
-// against it.
+// sign-out, pairing, the stateful direct-message service of
+// mensagens-diretas.mjs, reachable as `api.mensagens`, and the showcase of
+// vitrine-de-teste.mjs) so pages can run against it.
 //
 // From JavaScript in the same process (vitest, playwright):
 //   import { criarApiDeTeste } from "./api-de-teste.mjs";
@@ -45,6 +45,7 @@ import crypto from "node:crypto";
 import { pathToFileURL } from "node:url";
 import { criarMensagensDiretas } from "./mensagens-diretas.mjs";
 export { regrasDoConsole, permissoesDoCargo, perfilDaEmpresa, EMPRESA } from "./business.mjs";
+import { criarVitrineDeTeste } from "./vitrine-de-teste.mjs";
 
 function argumento(nome, padrao) {
   const i = process.argv.indexOf(`--${nome}`);
@@ -95,6 +96,8 @@ function sessaoPadrao(estado) {
 
 function padrao(estado, req, res, caminho) {
   const m = req.method;
+  const vitrine = estado.vitrine.responder(m, caminho, (req.url || "").split("?")[1] ?? "");
+  if (vitrine) return vitrine.corpo === undefined ? res.writeHead(vitrine.status).end() : json(res, vitrine.status, vitrine.corpo);
   if (m === "POST" && (caminho === "/auth/login" || caminho === "/auth/refresh")) return json(res, 200, sessaoPadrao(estado));
   if (m === "POST" && caminho === "/auth/logout") return res.writeHead(204).end();
   if (m === "POST" && caminho === "/auth/pairing") {
@@ -141,7 +144,7 @@ function cabecaBruta(socket, tamanhoDoCorpo) {
 // Starts the server; resolves once it listens.
 export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
   base = base.replace(/\/+$/, "");
-  const estado = { regras: [], registro: [], ordem: 0, contador: 0 };
+  const estado = { regras: [], registro: [], ordem: 0, contador: 0, vitrine: criarVitrineDeTeste() };
   const mensagens = criarMensagensDiretas();
 
   const api = {
@@ -160,6 +163,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
     limpar() {
       estado.regras = [];
       estado.registro = [];
+      estado.vitrine.limpar();
     },
     fechar() {
       return new Promise((resolve) => {

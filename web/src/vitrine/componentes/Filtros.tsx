@@ -172,8 +172,9 @@ export function BarraDeFiltros({ lojas, termo, colecao, total }: {
         {(Object.keys(NOMES) as Grupo[]).map((g) => {
           const k = ligados(g, catalogo);
           return (
-            <button key={g} type="button" className="vitrine-filtro" aria-haspopup="dialog" onClick={() => setAberto(g)}>
-              {NOMES[g]}{k > 0 ? <span className="sr-only">, ligados: {k}</span> : null}
+            <button key={g} type="button" className="vitrine-filtro" aria-haspopup="dialog" onClick={() => setAberto(g)}
+                    aria-label={k > 0 ? `${NOMES[g]}, ligados: ${k}` : undefined}>
+              {NOMES[g]}
               {k > 0 ? <span className="vitrine-filtro__conta" aria-hidden="true">{k}</span> : null}
             </button>
           );

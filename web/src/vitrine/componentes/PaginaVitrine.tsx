@@ -148,7 +148,16 @@ function CatalogoDaHome({ colecao }: { colecao: string | null }) {
     if (restaurado.current || !resumo.data) return;
     restaurado.current = true;
     const y = useEstadoDaVitrine.getState().rolagem;
-    if (y > 0) requestAnimationFrame(() => window.scrollTo(0, y));
+    if (y <= 0) return;
+    // The results below the summary still load: wait, a little, for the room.
+    const ate = Date.now() + 3_000;
+    let pedido = 0;
+    const tentar = () => {
+      if (document.documentElement.scrollHeight - window.innerHeight >= y || Date.now() > ate) window.scrollTo(0, y);
+      else pedido = requestAnimationFrame(tentar);
+    };
+    pedido = requestAnimationFrame(tentar);
+    return () => cancelAnimationFrame(pedido);
   }, [resumo.data]);
   useEffect(() => {
     let pedido = 0;

@@ -105,7 +105,7 @@ export function MarcarParaComparar({ id, categoria, titulo }: { id: string; cate
   const cheio = !marcado && comparar.length >= 4;
   return (
     <label className="vitrine-comparar" title={cheio ? "Dá para comparar até 4 produtos." : undefined}>
-      <input type="checkbox" checked={marcado} disabled={cheio} aria-label={`Comparar ${titulo}`}
+      <input type="checkbox" checked={marcado} disabled={cheio}
              onChange={(e) => marcarParaComparar({ id, categoria }, e.target.checked)} />
       Comparar
     </label>

@@ -1,0 +1,147 @@
+// The stand-in API's showcase: a small fixed catalogue that honours the
+// catalogue query (term, collection, category, stores, price, rating,
+// delivery, "no Pirela", order, size and cursor), collections, favourites
+// and partnership claims. A test's scripted rules still answer first.
+
+const CATEGORIAS = ["Celulares", "Notebooks", "Fones de ouvido", "Smart TV"];
+const LOJAS = [["kabum", "KaBuM!"], ["magalu", "Magalu"], ["amazon", null]];
+
+/** 30 products: ids "1".."30", four categories, prices and ratings spread out. */
+export function catalogoDeTeste() {
+  return Array.from({ length: 30 }, (_, i) => {
+    const n = i + 1;
+    const categoria = CATEGORIAS[i % CATEGORIAS.length];
+    const semOferta = n === 30;
+    const preco = 9_900 + ((i * 37_700) % 480_000);
+    return {
+      id: String(n),
+      titulo: `${categoria} modelo ${n}`,
+      marca: ["Sansung", "Motorela", "Lenovio", "JBL"][i % 4],
+      categoria,
+      imagem: null,
+      imagem_versoes: {},
+      score: n % 7 === 0 ? null : 40 + ((n * 13) % 60),
+      menor_preco: semOferta ? null : preco,
+      menor_preco_texto: semOferta ? null : `R$ ${(preco / 100).toFixed(2).replace(".", ",")}`,
+      ofertas: semOferta ? 0 : 1 + (n % 3),
+      no_pirela: n % 5 === 0,
+      // Test-only fields, dropped from answers.
+      _lojas: semOferta ? [] : [LOJAS[n % 3][0], ...(n % 2 ? [LOJAS[(n + 1) % 3][0]] : [])],
+      _frete_gratis: n % 2 === 0,
+      _prazo: n % 4,
+      _colecoes: n <= 6 ? ["dia-dos-pais"] : [],
+    };
+  });
+}
+
+const COLECOES = [
+  { id: "c1", slug: "dia-dos-pais", titulo: "Presentes para o Dia dos Pais", total_itens: 6 },
+  { id: "c2", slug: "home-office", titulo: "Home office sem dor", total_itens: 12 },
+];
+
+function publico(p) {
+  return Object.fromEntries(Object.entries(p).filter(([k]) => !k.startsWith("_")));
+}
+
+function contar(lista, chave) {
+  const m = new Map();
+  for (const p of lista) for (const v of [].concat(chave(p))) m.set(v, (m.get(v) ?? 0) + 1);
+  return [...m];
+}
+
+function buscar(catalogo, q) {
+  const termo = (q.get("q") ?? "").toLowerCase();
+  const lojas = q.get("loja")?.split(",") ?? null;
+  const num = (k) => (q.has(k) ? Number(q.get(k)) : null);
+  const [min, max, score] = [num("preco_min"), num("preco_max"), num("score_min")];
+  const base = catalogo.filter((p) =>
+    (!termo || `${p.titulo} ${p.marca}`.toLowerCase().includes(termo)) &&
+    (!q.has("colecao") || p._colecoes.includes(q.get("colecao"))) &&
+    (min === null || (p.menor_preco ?? -1) >= min) &&
+    (max === null || (p.menor_preco !== null && p.menor_preco <= max)) &&
+    (score === null || (p.score ?? -1) >= score) &&
+    (q.get("frete_gratis") !== "true" || p._frete_gratis) &&
+    (!q.has("prazo_max") || p._prazo <= Number(q.get("prazo_max"))) &&
+    (q.get("pirela") !== "true" || p.no_pirela));
+  const comLojas = base.filter((p) => !lojas || p._lojas.some((l) => lojas.includes(l)));
+  const achados = comLojas.filter((p) => !q.has("categoria") || p.categoria === q.get("categoria"));
+  const ordem = q.get("ordem") === "preco"
+    ? (a, b) => (a.menor_preco ?? Infinity) - (b.menor_preco ?? Infinity)
+    : (a, b) => (b.score ?? -1) - (a.score ?? -1);
+  achados.sort((a, b) => ordem(a, b) || Number(a.id) - Number(b.id));
+  const limite = Math.max(1, Number(q.get("limite") ?? 24));
+  const inicio = Number(q.get("cursor") ?? 0);
+  const fim = inicio + limite;
+  return {
+    produtos: achados.slice(inicio, fim).map(publico),
+    total: achados.length,
+    proximo: fim < achados.length ? String(fim) : null,
+    categorias: contar(comLojas, (p) => p.categoria).map(([valor, quantos]) => ({ valor, quantos })),
+    lojas: contar(achados, (p) => p._lojas).map(([valor, quantos]) => ({
+      valor, nome: LOJAS.find(([v]) => v === valor)?.[1] ?? null, quantos,
+    })),
+  };
+}
+
+function vinculosIniciais() {
+  return [
+    { id: "v1", titulo: "Unboxing do modelo 1", marca: "Sansung", produto_titulo: "Celulares modelo 1", url: "https://video.exemplo/v1", origem: "parceiro", parceria: "publi" },
+    { id: "v2", titulo: "Review do fone", marca: "JBL", produto_titulo: "Fones de ouvido modelo 3", url: "javascript:alert(1)", origem: "parceiro", parceria: "cedido" },
+  ];
+}
+
+export function criarVitrineDeTeste() {
+  const catalogo = catalogoDeTeste();
+  const estado = { favoritos: new Set(), vinculos: vinculosIniciais() };
+
+  return {
+    limpar() {
+      estado.favoritos.clear();
+      estado.vinculos = vinculosIniciais();
+    },
+    /** An answer { status, corpo } for a showcase path, or null when it is not one. */
+    responder(metodo, caminho, consulta) {
+      const q = new URLSearchParams(consulta);
+      const agora = Date.now();
+      if (metodo === "GET" && caminho === "/vitrine/assistente") {
+        return { status: 200, corpo: { disponivel: true, cota: { usadas: 0, limite: 20, restantes: 20, aviso: false } } };
+      }
+      if (metodo === "GET" && caminho === "/vitrine/produtos") return { status: 200, corpo: buscar(catalogo, q) };
+      const produto = /^\/vitrine\/produtos\/([^/]+)$/.exec(caminho);
+      if (metodo === "GET" && produto) {
+        const p = catalogo.find((x) => x.id === decodeURIComponent(produto[1]));
+        if (!p) return { status: 404, corpo: { code: "NOT_FOUND" } };
+        return { status: 200, corpo: { ...publico(p), slug: null, modelo: null, capacidade_gb: null, score: { nota: p.score, confianca: 80, criterios: [], ausentes: [] }, ofertas: [], destaques: {} } };
+      }
+      if (metodo === "GET" && caminho === "/vitrine/favoritos") {
+        return { status: 200, corpo: [...estado.favoritos].map((id) => {
+          const p = catalogo.find((x) => x.id === id);
+          return { produto: { id, titulo: p?.titulo ?? id, imagem: null, categoria: p?.categoria ?? "", menor_preco: null, menor_preco_texto: null }, favorito: true, alerta: null };
+        }) };
+      }
+      const favorito = /^\/vitrine\/favoritos\/([^/]+)$/.exec(caminho);
+      if (favorito && (metodo === "PUT" || metodo === "DELETE")) {
+        const id = decodeURIComponent(favorito[1]);
+        if (metodo === "PUT") estado.favoritos.add(id);
+        else estado.favoritos.delete(id);
+        return { status: 204 };
+      }
+      if (metodo === "GET" && caminho === "/vitrine/colecoes/vitrine") {
+        return { status: 200, corpo: { colecoes: COLECOES.map((c, i) => ({ ...c, atualizado_em: new Date(agora - i * 86_400_000).toISOString() })) } };
+      }
+      const colecao = /^\/vitrine\/colecoes\/vitrines\/([^/]+)$/.exec(caminho);
+      if (metodo === "GET" && colecao) {
+        const c = COLECOES.find((x) => x.slug === decodeURIComponent(colecao[1]));
+        return c ? { status: 200, corpo: { titulo: c.titulo } } : { status: 404, corpo: { code: "NOT_FOUND" } };
+      }
+      if (metodo === "GET" && caminho === "/vitrine/carrinhos") return { status: 200, corpo: [] };
+      if (metodo === "GET" && caminho === "/vitrine/vinculos") return { status: 200, corpo: estado.vinculos };
+      const vinculo = /^\/vitrine\/vinculos\/([^/]+)\/(confirmar|recusar)$/.exec(caminho);
+      if (metodo === "POST" && vinculo) {
+        estado.vinculos = estado.vinculos.filter((v) => v.id !== decodeURIComponent(vinculo[1]));
+        return { status: 204 };
+      }
+      return null;
+    },
+  };
+}

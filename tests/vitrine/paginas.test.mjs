@@ -1,0 +1,234 @@
+// The showcase pages of the static export in headless Chromium, against the
+// stand-in REST API and its showcase (tests/apoio/vitrine-de-teste.mjs).
+// Run: node --test tests/vitrine/paginas.test.mjs (needs web/out).
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
+import { iniciarServidor } from "../web/servidor.mjs";
+import { certificados, encaminharApi, OUT, WEB } from "../contas/apoio.mjs";
+
+const require = createRequire(path.join(WEB, "package.json"));
+const { chromium } = require("playwright-core");
+const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
+const ESPERA = { timeout: 20_000 };
+
+let navegador, paginas, api, pastaDaCa;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(OUT, "vitrine.html")), "web/out is missing: build the web interface first");
+  pastaDaCa = certificados();
+  api = await criarApiDeTeste({ certificados: pastaDaCa });
+  paginas = await iniciarServidor(OUT);
+  navegador = await chromium.launch({ executablePath: CHROMIUM });
+});
+
+after(async () => {
+  await navegador?.close();
+  await paginas?.fechar();
+  await api?.fechar();
+  fs.rmSync(pastaDaCa, { recursive: true, force: true });
+});
+
+let ctx;
+beforeEach(() => api.limpar());
+afterEach(async () => {
+  await ctx?.close();
+  ctx = undefined;
+});
+
+const FORA = { metodo: "POST", caminho: "/auth/refresh", status: 401, corpo: { code: "UNAUTHORIZED" } };
+
+async function abrir(rota, regras = [], viewport = { width: 1200, height: 900 }) {
+  api.roteiro(regras);
+  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true });
+  await encaminharApi(ctx, api, paginas.origem);
+  const pagina = await ctx.newPage();
+  await pagina.goto(paginas.origem + rota);
+  return pagina;
+}
+
+/** The catalogue reads received, each as its query's parameters. */
+const buscas = () => api.requisicoes()
+  .filter((r) => r.metodo === "GET" && r.caminho === "/vitrine/produtos")
+  .map((r) => new URLSearchParams(r.url.split("?")[1] ?? ""));
+
+const titulosDaGrade = (pagina) => pagina.locator(".vitrine-grade h3").allTextContents();
+
+describe("showcase home", () => {
+  it("an account under 18 or without a confirmed age gets the 18+ page and no catalogue", async () => {
+    const pagina = await abrir("/vitrine", [
+      { metodo: "GET", caminho: "/vitrine/assistente", status: 404, corpo: { code: "UNKNOWN_PRODUCT" } },
+    ]);
+    await pagina.getByRole("heading", { name: "A Vitrine não está disponível" }).waitFor(ESPERA);
+    await pagina.getByText("A Vitrine do Pirela é para maiores de 18 anos com a idade confirmada.").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("link", { name: "Voltar para o Pirela" }).getAttribute("href"), "/");
+    await pagina.waitForTimeout(300);
+    assert.deepEqual(buscas(), []);
+    const status = api.requisicoes().filter((r) => r.caminho === "/vitrine/assistente");
+    assert.equal(status.length, 1, "the gate's read is not retried");
+    assert.ok(status[0].cabecalhos.some(([k, v]) => k.toLowerCase() === "authorization" && v.startsWith("Bearer acesso-")));
+  });
+
+  it("signed out: the catalogue with the sign-in notice, grouped by category, each product once", async () => {
+    const pagina = await abrir("/vitrine", [FORA]);
+    await pagina.getByText("para conversar com o assistente de compras e guardar favoritos.").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("link", { name: "Entre", exact: true }).getAttribute("href"), "/entrar");
+    await pagina.getByRole("heading", { name: "Celulares", exact: true }).waitFor(ESPERA);
+    await pagina.getByText("30 produtos em 4 categorias").waitFor(ESPERA);
+    const grupos = await pagina.locator(".vitrine-grupo h2").allTextContents();
+    assert.deepEqual(grupos, ["Celulares", "Notebooks", "Fones de ouvido", "Smart TV"]);
+    const ids = await pagina.locator(".vitrine-grupo h3 a").evaluateAll((as) => as.map((a) => a.getAttribute("href")));
+    assert.equal(new Set(ids).size, ids.length);
+    const doGrupo = buscas().filter((q) => q.get("limite") === "5");
+    assert.deepEqual(doGrupo.map((q) => q.get("categoria")).sort(), ["Celulares", "Fones de ouvido", "Notebooks", "Smart TV"]);
+    assert.equal(api.requisicoes().some((r) => r.caminho === "/vitrine/assistente"), false);
+    assert.equal(await pagina.getByRole("navigation", { name: "Seções do app" }).count(), 0);
+  });
+
+  it("filters through the store dialog, the order, a category tab and the next page", async () => {
+    const pagina = await abrir("/vitrine");
+    await pagina.getByRole("heading", { name: "Celulares", exact: true }).waitFor(ESPERA);
+
+    await pagina.getByRole("button", { name: "Loja", exact: true }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Filtro: Loja" });
+    await dialogo.getByRole("checkbox", { name: /KaBuM!/ }).check();
+    const aplicar = dialogo.getByRole("button", { name: /^Ver \d+ produtos?$/ });
+    await aplicar.waitFor(ESPERA);
+    const rotulo = await aplicar.textContent();
+    await aplicar.click();
+    await pagina.getByRole("button", { name: "Loja, ligados: 1" }).waitFor(ESPERA);
+    await pagina.getByRole("list", { name: "Filtros ligados" }).getByText("Loja: KaBuM!").waitFor(ESPERA);
+    await pagina.getByText(rotulo.replace("Ver ", "") + " em ").first().waitFor(ESPERA);
+
+    await pagina.getByRole("group", { name: "Ordenar:" }).getByRole("button", { name: "Menor preço" }).click();
+    await pagina.getByRole("group", { name: "Categorias" }).getByRole("button", { name: /^Notebooks/ }).click();
+    await pagina.getByRole("heading", { name: "Notebooks", level: 2 }).waitFor(ESPERA);
+    await pagina.locator(".vitrine-grade h3").first().waitFor(ESPERA);
+    const ultima = buscas().filter((q) => q.get("limite") === "24").at(-1);
+    assert.equal(ultima.toString(), "ordem=preco&limite=24&categoria=Notebooks&loja=kabum");
+
+    // All 30 in a grid: two pages of 24.
+    await pagina.getByRole("list", { name: "Filtros ligados" }).getByRole("button", { name: "Limpar tudo" }).click();
+    await pagina.getByRole("button", { name: "Tudo em grade" }).click();
+    await pagina.getByRole("heading", { name: "Todos os produtos" }).waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Ver mais produtos" }).click();
+    await pagina.waitForFunction(() => document.querySelectorAll(".vitrine-grade h3").length === 30, null, ESPERA);
+    assert.equal(await pagina.getByRole("button", { name: "Ver mais produtos" }).count(), 0);
+    assert.equal(buscas().at(-1).get("cursor"), "24");
+    const precos = await pagina.locator(".vitrine-grade .vitrine-cartao__preco strong").allTextContents();
+    const centavos = precos.map((t) => Number(t.replace(/\D/g, "")));
+    assert.deepEqual(centavos, [...centavos].sort((a, b) => a - b));
+    assert.equal((await titulosDaGrade(pagina)).length, 30);
+  });
+
+  it("the filters, term, layout and scroll survive a reload in the same tab", async () => {
+    const pagina = await abrir("/vitrine", [], { width: 1200, height: 600 });
+    await pagina.getByRole("heading", { name: "Celulares", exact: true }).waitFor(ESPERA);
+    await pagina.getByRole("checkbox", { name: "Comprar no Pirela" }).check();
+    await pagina.getByRole("button", { name: "Tudo em grade" }).click();
+    await pagina.getByRole("searchbox", { name: "Buscar na Vitrine" }).fill("modelo");
+    await pagina.getByRole("searchbox", { name: "Buscar na Vitrine" }).press("Enter");
+    await pagina.getByRole("heading", { name: /resultados? para “modelo”/ }).waitFor(ESPERA);
+    const antes = await titulosDaGrade(pagina);
+    await pagina.evaluate(() => window.scrollTo(0, 400));
+    await pagina.waitForFunction(() => JSON.parse(sessionStorage.getItem("pirela-vitrine")).state.rolagem === 400, null, ESPERA);
+    await pagina.reload();
+    await pagina.getByRole("heading", { name: /resultados? para “modelo”/ }).waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("checkbox", { name: "Comprar no Pirela" }).isChecked(), true);
+    await pagina.locator(".vitrine-grade h3").first().waitFor(ESPERA);
+    assert.deepEqual(await titulosDaGrade(pagina), antes);
+    await pagina.waitForFunction(() => window.scrollY === 400, null, ESPERA);
+    const guardado = JSON.parse(await pagina.evaluate(() => sessionStorage.getItem("pirela-vitrine")));
+    assert.equal(guardado.version, 1);
+    assert.equal(guardado.state.termoDoCatalogo, "modelo");
+  });
+
+  it("a collection from the address: the grid takes its title and its query, the strip offers the way back", async () => {
+    const pagina = await abrir("/vitrine?colecao=dia-dos-pais");
+    await pagina.getByRole("heading", { name: "Presentes para o Dia dos Pais", level: 2 }).waitFor(ESPERA);
+    await pagina.waitForFunction(() => document.querySelectorAll(".vitrine-grade h3").length === 6, null, ESPERA);
+    assert.ok(buscas().filter((q) => q.get("limite") === "24").every((q) => q.get("colecao") === "dia-dos-pais"));
+    const tirar = pagina.getByRole("link", { name: "Tirar a vitrine Presentes para o Dia dos Pais" });
+    assert.equal(await tirar.getAttribute("href"), "/vitrine");
+    assert.equal(await pagina.getByRole("link", { name: /Home office sem dor/ }).getAttribute("href"), "/vitrine?colecao=home-office");
+    await tirar.click();
+    await pagina.getByRole("heading", { name: "Celulares", exact: true }).waitFor(ESPERA);
+  });
+
+  it("the comparison bar floats from two products of one category and refuses a third of another", async () => {
+    const pagina = await abrir("/vitrine");
+    await pagina.getByRole("heading", { name: "Celulares", exact: true }).waitFor(ESPERA);
+    const celulares = pagina.locator(".vitrine-grupo").first();
+    const barra = pagina.getByRole("region", { name: "Comparação" });
+    await celulares.getByRole("checkbox", { name: "Comparar" }).nth(0).check();
+    assert.equal(await barra.count(), 0);
+    await celulares.getByRole("checkbox", { name: "Comparar" }).nth(1).check();
+    await barra.getByText("2 selecionados para comparar (até 4)").waitFor(ESPERA);
+    const ids = await celulares.locator("h3 a").evaluateAll((as) => as.slice(0, 2).map((a) => a.getAttribute("href").split("/").pop()));
+    assert.equal(await barra.getByRole("link", { name: "Comparar →" }).getAttribute("href"), `/vitrine/comparar?ids=${ids.join(",")}`);
+    await pagina.locator(".vitrine-grupo").nth(1).getByRole("checkbox", { name: "Comparar" }).first().click();
+    await barra.getByText("Para comparar, escolha produtos da mesma categoria (Celulares).").waitFor(ESPERA);
+    assert.equal(await pagina.locator(".vitrine-grupo").nth(1).getByRole("checkbox", { name: "Comparar" }).first().isChecked(), false);
+    await barra.getByRole("button", { name: "Limpar" }).click();
+    assert.equal(await barra.count(), 0);
+  });
+});
+
+describe("rating explanation and partnership claims", () => {
+  it("the rating page reads the same without a session", async () => {
+    const pagina = await abrir("/vitrine/score", [FORA]);
+    await pagina.getByRole("heading", { name: "Como o Pirela Score é calculado" }).waitFor(ESPERA);
+    assert.equal(await pagina.title(), "Como o Pirela Score é calculado · Pirela");
+    const linhas = await pagina.locator("table tr").evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    assert.deepEqual(linhas, [
+      ["Critério", "Peso", "O que mede"],
+      ["Avaliações", "25%", "A média das notas dos compradores nas lojas, só com 30 notas ou mais no total."],
+      ["Especialistas", "20%", "As notas de reviews de especialistas, só quando a própria fonte deu a nota."],
+      ["Preço", "20%", "A posição do menor preço entre os produtos da mesma categoria (100 é o mais barato)."],
+      ["Pós-venda", "15%", "A reputação média dos vendedores que têm o produto disponível."],
+      ["Durabilidade", "10%", "Garantia e relatos de defeito, quando houver dado."],
+      ["Popularidade", "10%", "Quantas avaliações o produto soma nas lojas, em degraus."],
+    ]);
+    const faixas = await pagina.locator("main li").allTextContents();
+    assert.deepEqual(faixas, ["90 a 100 — Excelente Compra", "75 a 89 — Ótima", "60 a 74 — Boa", "abaixo de 60 — Com ressalvas"]);
+    assert.equal(await pagina.getByRole("link", { name: "Vitrine", exact: true }).getAttribute("href"), "/vitrine");
+    assert.equal(await pagina.getByRole("link", { name: "Entrar" }).getAttribute("href"), "/entrar");
+  });
+
+  it("confirming a claim takes it off the list and the header's count down; only http(s) content becomes a link", async () => {
+    const pagina = await abrir("/vitrine/vinculos");
+    const lista = pagina.getByRole("list", { name: "Parcerias para confirmar" });
+    await lista.getByRole("heading", { name: "Unboxing do modelo 1" }).waitFor(ESPERA);
+    await pagina.getByText("JBL · Fones de ouvido modelo 3 · Produto cedido").waitFor(ESPERA);
+    await pagina.getByText("Sansung · Celulares modelo 1 · #publi · parceria com Sansung").waitFor(ESPERA);
+    const links = await lista.getByRole("link", { name: "Ver o conteúdo ↗" }).evaluateAll((as) => as.map((a) => [a.href, a.rel]));
+    assert.deepEqual(links, [["https://video.exemplo/v1", "noopener nofollow"]]);
+    await pagina.getByRole("link", { name: "Parcerias para confirmar (2)" }).waitFor(ESPERA);
+
+    await lista.getByRole("listitem").filter({ hasText: "Unboxing do modelo 1" }).getByRole("button", { name: "Confirmar a parceria" }).click();
+    await pagina.getByRole("link", { name: "Parcerias para confirmar (1)" }).waitFor(ESPERA);
+    assert.equal(await lista.getByRole("heading", { name: "Unboxing do modelo 1" }).count(), 0);
+    assert.ok(api.requisicoes().some((r) => r.metodo === "POST" && r.caminho === "/vitrine/vinculos/v1/confirmar"));
+
+    api.regra({ metodo: "POST", caminho: "/vitrine/vinculos/v2/recusar", status: 409, corpo: { code: "CONFLICT", message: "Este conteúdo já foi revisado." } });
+    await lista.getByRole("button", { name: "Não é meu" }).click();
+    await pagina.getByRole("alert").filter({ hasText: "Este conteúdo já foi revisado." }).waitFor(ESPERA);
+    api.roteiro([]);
+    await lista.getByRole("button", { name: "Não é meu" }).click();
+    await pagina.getByText("Nenhuma parceria esperando você.").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("link", { name: /Parcerias para confirmar/ }).count(), 0);
+  });
+
+  it("a failed read of the claims says so; without a session, the way in", async () => {
+    let pagina = await abrir("/vitrine/vinculos", [{ metodo: "GET", caminho: "/vitrine/vinculos", status: 500, corpo: { code: "INTERNAL" } }]);
+    await pagina.getByText("Não consegui abrir as parcerias agora. Tente de novo em instantes.").waitFor(ESPERA);
+    assert.equal(api.requisicoes().filter((r) => r.caminho === "/vitrine/vinculos").length, 1, "the claims are read once, not retried");
+    await ctx.close();
+    pagina = await abrir("/vitrine/vinculos", [FORA]);
+    await pagina.getByText("para ver as parcerias.").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("link", { name: "Entre", exact: true }).getAttribute("href"), "/entrar");
+  });
+});
