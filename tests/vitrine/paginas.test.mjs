@@ -77,7 +77,7 @@ describe("showcase home", () => {
     await pagina.getByText("para conversar com o assistente de compras e guardar favoritos.").waitFor(ESPERA);
     assert.equal(await pagina.getByRole("link", { name: "Entre", exact: true }).getAttribute("href"), "/entrar");
     await pagina.getByRole("heading", { name: "Celulares", exact: true }).waitFor(ESPERA);
-    await pagina.getByText("30 produtos em 4 categorias").waitFor(ESPERA);
+    await pagina.getByText("30 produto(s) em 4 categoria(s)").waitFor(ESPERA);
     const grupos = await pagina.locator(".vitrine-grupo h2").allTextContents();
     assert.deepEqual(grupos, ["Celulares", "Notebooks", "Fones de ouvido", "Smart TV"]);
     const ids = await pagina.locator(".vitrine-grupo h3 a").evaluateAll((as) => as.map((a) => a.getAttribute("href")));
@@ -95,13 +95,24 @@ describe("showcase home", () => {
     await pagina.getByRole("button", { name: "Loja", exact: true }).click();
     const dialogo = pagina.getByRole("dialog", { name: "Filtro: Loja" });
     await dialogo.getByRole("checkbox", { name: /KaBuM!/ }).check();
-    const aplicar = dialogo.getByRole("button", { name: /^Ver \d+ produtos?$/ });
+    const aplicar = dialogo.getByRole("button", { name: /^Ver \d+ produto\(s\)$/ });
     await aplicar.waitFor(ESPERA);
     const rotulo = await aplicar.textContent();
     await aplicar.click();
     await pagina.getByRole("button", { name: "Loja, ligados: 1" }).waitFor(ESPERA);
     await pagina.getByRole("list", { name: "Filtros ligados" }).getByText("Loja: KaBuM!").waitFor(ESPERA);
     await pagina.getByText(rotulo.replace("Ver ", "") + " em ").first().waitFor(ESPERA);
+
+    // The price dialog works on a draft: Escape drops it and gives the focus back.
+    await pagina.getByRole("button", { name: "Preço", exact: true }).click();
+    const preco = pagina.getByRole("dialog", { name: "Filtro: Preço" });
+    await preco.getByRole("button", { name: "R$ 200 a 1.000" }).click();
+    assert.equal(await preco.getByLabel("Mínimo").inputValue(), "R$ 200");
+    assert.equal(await preco.getByLabel("Máximo").inputValue(), "R$ 1.000");
+    await pagina.keyboard.press("Escape");
+    await preco.waitFor({ state: "detached", ...ESPERA });
+    assert.equal(await pagina.evaluate(() => document.activeElement?.textContent), "Preço");
+    assert.equal(await pagina.getByRole("list", { name: "Filtros ligados" }).getByText(/^Preço/).count(), 0);
 
     await pagina.getByRole("group", { name: "Ordenar:" }).getByRole("button", { name: "Menor preço" }).click();
     await pagina.getByRole("group", { name: "Categorias" }).getByRole("button", { name: /^Notebooks/ }).click();
@@ -131,12 +142,12 @@ describe("showcase home", () => {
     await pagina.getByRole("button", { name: "Tudo em grade" }).click();
     await pagina.getByRole("searchbox", { name: "Buscar na Vitrine" }).fill("modelo");
     await pagina.getByRole("searchbox", { name: "Buscar na Vitrine" }).press("Enter");
-    await pagina.getByRole("heading", { name: /resultados? para “modelo”/ }).waitFor(ESPERA);
+    await pagina.getByRole("heading", { name: /\d+ resultado\(s\) para “modelo”/ }).waitFor(ESPERA);
     const antes = await titulosDaGrade(pagina);
     await pagina.evaluate(() => window.scrollTo(0, 400));
     await pagina.waitForFunction(() => JSON.parse(sessionStorage.getItem("pirela-vitrine")).state.rolagem === 400, null, ESPERA);
     await pagina.reload();
-    await pagina.getByRole("heading", { name: /resultados? para “modelo”/ }).waitFor(ESPERA);
+    await pagina.getByRole("heading", { name: /\d+ resultado\(s\) para “modelo”/ }).waitFor(ESPERA);
     assert.equal(await pagina.getByRole("checkbox", { name: "Comprar no Pirela" }).isChecked(), true);
     await pagina.locator(".vitrine-grade h3").first().waitFor(ESPERA);
     assert.deepEqual(await titulosDaGrade(pagina), antes);
@@ -166,7 +177,7 @@ describe("showcase home", () => {
     await celulares.getByRole("checkbox", { name: "Comparar" }).nth(0).check();
     assert.equal(await barra.count(), 0);
     await celulares.getByRole("checkbox", { name: "Comparar" }).nth(1).check();
-    await barra.getByText("2 selecionados para comparar (até 4)").waitFor(ESPERA);
+    await barra.getByText("2 selecionado(s) para comparar (até 4)").waitFor(ESPERA);
     const ids = await celulares.locator("h3 a").evaluateAll((as) => as.slice(0, 2).map((a) => a.getAttribute("href").split("/").pop()));
     assert.equal(await barra.getByRole("link", { name: "Comparar →" }).getAttribute("href"), `/vitrine/comparar?ids=${ids.join(",")}`);
     await pagina.locator(".vitrine-grupo").nth(1).getByRole("checkbox", { name: "Comparar" }).first().click();

@@ -21,7 +21,7 @@ export function BarraDeComparacao({ flutuante = false }: { flutuante?: boolean }
       {aviso ? <p className="vitrine-comparacao__aviso" role="status">{aviso}</p> : null}
       {n > 0 ? (
         <div className="vitrine-comparacao__barra">
-          <span>{n} {n === 1 ? "selecionado" : "selecionados"} para comparar (até 4)</span>
+          <span>{n} selecionado(s) para comparar (até 4)</span>
           <Botao onClick={limpar}>Limpar</Botao>
           {comparavel(n) ? (
             <Link className="botao botao--principal" href={enderecoDaComparacao(comparar.map((p) => p.id))}

@@ -1,35 +1,17 @@
 "use client";
 // The header of every showcase page, with its search box and shortcuts.
-import { useQuery } from "@tanstack/react-query";
 import Link from "next/link";
 import { usePathname, useRouter } from "next/navigation";
 import { useState } from "react";
-import { chamarApi, chavesDeConsulta } from "@/fundacao/api";
 import { Avatar, Botao, Icone, Logo, type NomeDoIcone } from "@/fundacao/kit";
 import { rotaDoCaminho } from "@/fundacao/layout";
 import { useSessao } from "@/fundacao/sessao";
+import { useEu } from "@/fundacao/sessao/useEu";
 import { useFavoritos, useStatusDaVitrine, useVinculos } from "../api";
 import { abrirAssistente, fecharAssistente, useEstadoDaVitrine } from "../estado";
 import { TEXTO_ASSISTENTE_FORA } from "../regras";
 
 const LIMITE_DA_BUSCA = 200;
-
-interface Conta {
-  username: string;
-  nome_de_exibicao?: string | null;
-  avatar?: string | null;
-}
-
-/** The account's own record, under the key the session's pages share. */
-function useConta() {
-  const { acesso } = useSessao();
-  return useQuery({
-    queryKey: chavesDeConsulta.eu,
-    queryFn: () => chamarApi<Conta>("/users/@me", acesso),
-    enabled: acesso !== null,
-    staleTime: 300_000,
-  });
-}
 
 export function BuscaDaVitrine({ compacta = false }: { acesso?: string | null; compacta?: boolean }) {
   const { estado } = useStatusDaVitrine();
@@ -100,7 +82,7 @@ function Atalho({ href, nome, n, icone }: { href: string; nome: string; n: numbe
 function AtalhosDaSessao() {
   const favoritos = useFavoritos();
   const vinculos = useVinculos();
-  const conta = useConta();
+  const conta = useEu();
   const lista = favoritos.data ?? [];
   const nFavoritos = lista.filter((f) => f.favorito).length;
   const nAlertas = lista.filter((f) => f.alerta).length;

@@ -56,7 +56,7 @@ function LinhaDoPreco({ produto, loja }: { produto: ProdutoResumo; loja?: string
     <p className="vitrine-cartao__preco">
       {produto.ofertas > 1 ? <span className="vitrine-cartao__de">a partir de </span> : null}
       <strong>{produto.menor_preco_texto}</strong>{" "}
-      <span className="vitrine-cartao__lojas">{loja ?? `em ${produto.ofertas} ${produto.ofertas === 1 ? "loja" : "lojas"}`}</span>
+      <span className="vitrine-cartao__lojas">{loja ?? `em ${produto.ofertas} loja(s)`}</span>
     </p>
   );
 }
@@ -100,7 +100,7 @@ export function CartaoDaLista({ produto, posicao, linha, etiqueta, loja, patroci
 
 export function CartaoDaGrade({ produto }: { produto: ProdutoResumo }) {
   const definirVindoDaVitrine = useEstadoDaVitrine((s) => s.definirVindoDaVitrine);
-  const lojas = `${produto.ofertas} ${produto.ofertas === 1 ? "loja" : "lojas"}`;
+  const lojas = `${produto.ofertas} loja(s)`;
   return (
     <article className="vitrine-cartao vitrine-cartao--grade">
       <div className="vitrine-cartao__topo">

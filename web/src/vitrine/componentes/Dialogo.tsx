@@ -15,9 +15,13 @@ export function Dialogo({ titulo, aberto, aoFechar, children, rodape, classe }: 
   const id = useId();
   useEffect(() => {
     const d = ref.current;
-    if (!d) return;
-    if (aberto && !d.open) d.showModal();
-    if (!aberto && d.open) d.close();
+    if (!aberto || !d) return;
+    const antes = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    if (!d.open) d.showModal();
+    return () => {
+      if (d.open) d.close();
+      antes?.focus();
+    };
   }, [aberto]);
   if (!aberto) return null;
   return (

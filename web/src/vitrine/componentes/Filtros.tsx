@@ -12,7 +12,7 @@ import {
 import type { FiltrosDoCatalogo, PaginaDoCatalogo } from "../tipos";
 import { Dialogo } from "./Dialogo";
 
-export const produtos = (n: number) => `${n} ${n === 1 ? "produto" : "produtos"}`;
+export const produtos = (n: number) => `${n} produto(s)`;
 
 type Grupo = "loja" | "preco" | "score" | "entrega";
 

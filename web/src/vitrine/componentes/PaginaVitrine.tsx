@@ -190,13 +190,13 @@ function CatalogoDaHome({ colecao }: { colecao: string | null }) {
       <div className="vitrine-titulo">
         {termo ? (
           <>
-            <h2>{total === null ? "…" : `${total} ${total === 1 ? "resultado" : "resultados"}`} para “{termo}”</h2>
+            <h2>{total === null ? "…" : `${total} resultado(s)`} para “{termo}”</h2>
             <p>em {filtros.categoria ?? "todas as categorias"} · ordenados por {rotuloDaOrdem(filtros.ordem)}</p>
           </>
         ) : (
           <>
             <h2>Vitrine</h2>
-            {total !== null ? <p>{produtos(total)} em {nCategorias} {nCategorias === 1 ? "categoria" : "categorias"}</p> : null}
+            {total !== null ? <p>{produtos(total)} em {nCategorias} categoria(s)</p> : null}
           </>
         )}
       </div>

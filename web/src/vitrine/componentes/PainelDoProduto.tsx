@@ -18,7 +18,7 @@ function ResumoDoProduto({ produto }: { produto: Produto }) {
         <AnelDoScore nota={produto.score?.nota ?? null} />
         <p className="vitrine-cartao__preco">
           {produto.menor_preco_texto === null ? "Nenhuma loja tem este produto agora." : (
-            <>{nOfertas > 1 ? "a partir de " : ""}<strong>{produto.menor_preco_texto}</strong> em {nOfertas} {nOfertas === 1 ? "loja" : "lojas"}</>
+            <>{nOfertas > 1 ? "a partir de " : ""}<strong>{produto.menor_preco_texto}</strong> em {nOfertas} loja(s)</>
           )}
         </p>
       </div>
