@@ -150,12 +150,12 @@ export function useColecao(slug: string | null) {
 }
 
 /** One catalogue read under its key; the query is part of the key. */
-export function useBusca(chave: readonly unknown[], consulta: string | null, ligado = true) {
+export function useBusca(chave: readonly unknown[], consulta: string | null, frescoPor = 60_000) {
   const { acesso, situacao } = useSessao();
   return useQuery({
     queryKey: [...chave, consulta],
     queryFn: () => vitrineApi.buscar(acesso, consulta!),
-    enabled: consulta !== null && ligado && situacao !== "verificando",
-    staleTime: 60_000,
+    enabled: consulta !== null && situacao !== "verificando",
+    staleTime: frescoPor,
   });
 }

@@ -8,6 +8,7 @@ export { CabecalhoDaVitrine, CabecalhoDaVitrineComSessao, BuscaDaVitrine } from 
 export { CartaoDaLista, CartaoDaGrade, CaixaDoPatrocinado } from "./componentes/Cartoes";
 export { ChipDoScore, AnelDoScore, ImagemDoProduto } from "./componentes/Pecas";
 export { BarraDeComparacao } from "./componentes/BarraDeComparacao";
+export { CatalogoCompleto } from "./componentes/CatalogoCompleto";
 export { PainelDoProduto } from "./componentes/PainelDoProduto";
 export { SecoesDoApp, LinkDaVitrine, secaoDoApp, type SecaoDoApp } from "./componentes/SecoesDoApp";
 export { useEstadoDaVitrine, abrirAssistente, fecharAssistente, CHAVE_DA_VITRINE, VERSAO_DA_VITRINE, type EstadoDaVitrine } from "./estado";
