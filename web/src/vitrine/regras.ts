@@ -164,11 +164,13 @@ export type RecusaDaComparacao =
   | { motivo: "limite"; texto: string }
   | { motivo: "categoria"; categoria: string; texto: string };
 
+export const TEXTO_LIMITE_DA_COMPARACAO = "Dá para comparar até 4 produtos.";
+
 const normalizarCategoria = (c: string) => c.trim().toLocaleLowerCase("pt-BR");
 
 export function podeComparar(escolhidos: readonly ParaComparar[], produto: ParaComparar): RecusaDaComparacao | null {
   if (escolhidos.some((p) => p.id === produto.id)) return null;
-  if (escolhidos.length >= 4) return { motivo: "limite", texto: "Dá para comparar até 4 produtos." };
+  if (escolhidos.length >= 4) return { motivo: "limite", texto: TEXTO_LIMITE_DA_COMPARACAO };
   const primeiro = escolhidos[0];
   if (primeiro && normalizarCategoria(primeiro.categoria) !== normalizarCategoria(produto.categoria)) {
     return {

@@ -1,13 +1,13 @@
 "use client";
 // Pieces every showcase page draws: the rating chip and ring, the product
 // image, the favourite heart and the comparison checkbox.
-import { useState } from "react";
+import { useId, useState } from "react";
 import { origemDaApi } from "@/fundacao/config";
 import { Icone } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
 import { useFavoritar, useFavoritos } from "../api";
 import { useEstadoDaVitrine } from "../estado";
-import { faixaDoScore, iconeDaCategoria, RAIO_DO_ANEL, tracoDoAnel } from "../regras";
+import { faixaDoScore, iconeDaCategoria, RAIO_DO_ANEL, TEXTO_LIMITE_DA_COMPARACAO, tracoDoAnel } from "../regras";
 import type { VersoesDaImagem } from "../tipos";
 
 const rotuloDoScore = (nota: number | null) =>
@@ -98,16 +98,18 @@ export function Coracao({ id, titulo, comTitulo = false }: { id: string; titulo:
   );
 }
 
-export function MarcarParaComparar({ id, categoria, titulo }: { id: string; categoria: string; titulo: string }) {
+export function MarcarParaComparar({ id, categoria }: { id: string; categoria: string; titulo?: string }) {
   const comparar = useEstadoDaVitrine((s) => s.comparar);
   const marcarParaComparar = useEstadoDaVitrine((s) => s.marcarParaComparar);
+  const motivo = useId();
   const marcado = comparar.some((p) => p.id === id);
   const cheio = !marcado && comparar.length >= 4;
   return (
-    <label className="vitrine-comparar" title={cheio ? "Dá para comparar até 4 produtos." : undefined}>
-      <input type="checkbox" checked={marcado} disabled={cheio}
+    <label className="vitrine-comparar" title={cheio ? TEXTO_LIMITE_DA_COMPARACAO : undefined}>
+      <input type="checkbox" checked={marcado} disabled={cheio} aria-describedby={cheio ? motivo : undefined}
              onChange={(e) => marcarParaComparar({ id, categoria }, e.target.checked)} />
       Comparar
+      {cheio ? <span id={motivo} className="sr-only">{`Indisponível: ${TEXTO_LIMITE_DA_COMPARACAO}`}</span> : null}
     </label>
   );
 }
