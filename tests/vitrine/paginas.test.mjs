@@ -8,7 +8,7 @@ import path from "node:path";
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
 import { iniciarServidor } from "../web/servidor.mjs";
-import { certificados, encaminharApi, OUT, WEB } from "../contas/apoio.mjs";
+import { certificados, encaminharApi, OUT, WEB } from "../apoio/paginas.mjs";
 
 const require = createRequire(path.join(WEB, "package.json"));
 const { chromium } = require("playwright-core");

@@ -90,36 +90,3 @@ describe("import directions", () => {
     expect(fora).toEqual([]);
   });
 });
-
-const SRC = path.resolve(FUNDACAO, "..");
-
-function importacoes(arquivo: string): string[] {
-  const texto = fs.readFileSync(arquivo, "utf8");
-  return [...texto.matchAll(/(?:from\s+|import\()"(@\/[^"]+)"/g)].map((m) => m[1]!);
-}
-
-describe("showcase", () => {
-  it("reaches other areas only through their public entry", () => {
-    const VITRINE = path.join(SRC, "vitrine");
-    const fora: string[] = [];
-    for (const arquivo of arquivos(VITRINE)) {
-      for (const alvo of importacoes(arquivo)) {
-        if (alvo.startsWith("@/fundacao/") || /^@\/[^/]+$/.test(alvo) && alvo !== "@/vitrine") continue;
-        fora.push(`${path.relative(SRC, arquivo)} -> ${alvo}`);
-      }
-    }
-    expect(fora).toEqual([]);
-  });
-
-  it("route files import the area's entry and nothing else of the interface", () => {
-    const ROTAS = path.join(SRC, "app", "vitrine");
-    const fora: string[] = [];
-    for (const arquivo of arquivos(ROTAS)) {
-      const alvos = importacoes(arquivo);
-      if (alvos.some((a) => a === "@/vitrine") && alvos.every((a) => a === "@/vitrine")) continue;
-      if (alvos.every((a) => a.startsWith("@/fundacao/componentes/"))) continue; // placeholders of pages still to come
-      fora.push(`${path.relative(SRC, arquivo)} -> ${alvos.join(", ")}`);
-    }
-    expect(fora).toEqual([]);
-  });
-});

@@ -3,7 +3,7 @@
 // chips, three selects and the order, over the page-wide filters.
 import { useInfiniteQuery } from "@tanstack/react-query";
 import { useState } from "react";
-import { Botao } from "@/fundacao/kit";
+import { Botao, Campo, Dialogo } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
 import { useBusca, useStatusDaVitrine, vitrineApi } from "../api";
 import { useEstadoDaVitrine } from "../estado";
@@ -14,7 +14,6 @@ import {
 import type { PaginaDoCatalogo } from "../tipos";
 import { BarraDeComparacao } from "./BarraDeComparacao";
 import { CartaoDaLista } from "./Cartoes";
-import { Dialogo } from "./Dialogo";
 import { produtos } from "./Filtros";
 
 const LIMITE_DA_BUSCA = 200;
@@ -27,11 +26,8 @@ function TodasAsCategorias({ categorias, aoEscolher, aoFechar }: {
   const f = filtro.trim().toLocaleLowerCase("pt-BR");
   const achadas = categorias.filter((c) => c.valor.toLocaleLowerCase("pt-BR").includes(f));
   return (
-    <Dialogo titulo="Todas as categorias" aberto aoFechar={aoFechar} rodape={<Botao onClick={aoFechar}>Fechar</Botao>}>
-      <label className="vitrine-campo">
-        <span>Buscar categoria</span>
-        <input type="search" value={filtro} onChange={(e) => setFiltro(e.target.value)} />
-      </label>
+    <Dialogo titulo="Todas as categorias" aberto aoMudar={(a) => { if (!a) aoFechar(); }} rodape={<Botao onClick={aoFechar}>Fechar</Botao>}>
+      <Campo rotulo="Buscar categoria" type="search" value={filtro} onChange={(e) => setFiltro(e.target.value)} />
       {achadas.length === 0 ? <p>Nenhuma categoria com esse nome.</p> : (
         <ul className="vitrine-lista-de-categorias">
           {achadas.map((c) => (

@@ -1,8 +1,8 @@
 "use client";
 // The home's filter bar: one dialog per group working on a draft, the
 // phone's single sheet, the order switch and the active-filter chips.
-import { useState } from "react";
-import { Botao } from "@/fundacao/kit";
+import { useRef, useState } from "react";
+import { Botao, Campo, Dialogo } from "@/fundacao/kit";
 import { useBusca } from "../api";
 import { useEstadoDaVitrine } from "../estado";
 import {
@@ -10,7 +10,6 @@ import {
   reaisCurtos, rotuloDaOrdem, SCORES_MINIMOS,
 } from "../regras";
 import type { FiltrosDoCatalogo, PaginaDoCatalogo } from "../tipos";
-import { Dialogo } from "./Dialogo";
 
 export const produtos = (n: number) => `${n} produto(s)`;
 
@@ -39,12 +38,9 @@ function CampoDeReais({ rotulo, placeholder, valor, aoMudar }: {
 }) {
   const [texto, setTexto] = useState<string | null>(null);
   return (
-    <label className="vitrine-campo">
-      <span>{rotulo}</span>
-      <input inputMode="decimal" placeholder={placeholder} value={texto ?? (valor === null ? "" : reaisCurtos(valor))}
-             onChange={(e) => { setTexto(e.target.value); aoMudar(lerReais(e.target.value)); }}
-             onBlur={() => setTexto(null)} />
-    </label>
+    <Campo rotulo={rotulo} inputMode="decimal" placeholder={placeholder} value={texto ?? (valor === null ? "" : reaisCurtos(valor))}
+           onChange={(e) => { setTexto(e.target.value); aoMudar(lerReais(e.target.value)); }}
+           onBlur={() => setTexto(null)} />
   );
 }
 
@@ -139,7 +135,7 @@ function DialogoDeFiltro({ titulo, grupos, aoFechar, lojas, termo, colecao, limp
     else mudar(Object.assign({}, ...grupos.map((g) => LIMPOS[g])));
   };
   return (
-    <Dialogo titulo={titulo} aberto aoFechar={aoFechar} classe={limparTudo ? "vitrine-dialogo--folha" : undefined}
+    <Dialogo titulo={titulo} aberto aoMudar={(a) => { if (!a) aoFechar(); }} className={limparTudo ? "vitrine-dialogo--folha" : undefined}
              rodape={<>
                <Botao onClick={limpar}>Limpar</Botao>
                <BotaoDeAplicar rascunho={rascunho} termo={termo} colecao={colecao} aplicar={() => { filtrar(rascunho); aoFechar(); }} />
@@ -162,6 +158,16 @@ export function BarraDeFiltros({ lojas, termo, colecao, total }: {
   const filtrar = useEstadoDaVitrine((s) => s.filtrarCatalogo);
   const limparCatalogo = useEstadoDaVitrine((s) => s.limparCatalogo);
   const [aberto, setAberto] = useState<Grupo | "tudo" | null>(null);
+  const abridor = useRef<HTMLElement | null>(null);
+  const abrir = (qual: Grupo | "tudo") => (e: React.MouseEvent<HTMLButtonElement>) => {
+    abridor.current = e.currentTarget;
+    setAberto(qual);
+  };
+  // The dialog has no trigger of its own to return to: focus its button again.
+  const fechar = () => {
+    setAberto(null);
+    requestAnimationFrame(() => abridor.current?.focus());
+  };
   const nomeDaLoja = (v: string) => lojas.find((l) => l.valor === v)?.nome ?? v;
   const chips = chipsDosFiltros(catalogo, nomeDaLoja);
   const outraOrdem = ORDENS.find((o) => o.valor !== catalogo.ordem)!.valor;
@@ -172,7 +178,7 @@ export function BarraDeFiltros({ lojas, termo, colecao, total }: {
         {(Object.keys(NOMES) as Grupo[]).map((g) => {
           const k = ligados(g, catalogo);
           return (
-            <button key={g} type="button" className="vitrine-filtro" aria-haspopup="dialog" onClick={() => setAberto(g)}
+            <button key={g} type="button" className="vitrine-filtro" aria-haspopup="dialog" onClick={abrir(g)}
                     aria-label={k > 0 ? `${NOMES[g]}, ligados: ${k}` : undefined}>
               {NOMES[g]}
               {k > 0 ? <span className="vitrine-filtro__conta" aria-hidden="true">{k}</span> : null}
@@ -185,7 +191,7 @@ export function BarraDeFiltros({ lojas, termo, colecao, total }: {
         </label>
       </div>
       <div className="vitrine-filtros__estreito">
-        <button type="button" className="vitrine-filtro" aria-haspopup="dialog" onClick={() => setAberto("tudo")}>
+        <button type="button" className="vitrine-filtro" aria-haspopup="dialog" onClick={abrir("tudo")}>
           Filtros{n > 0 ? ` (${n})` : ""}
         </button>
         <button type="button" className="vitrine-filtro" onClick={() => filtrar({ ordem: outraOrdem })}>
@@ -205,10 +211,10 @@ export function BarraDeFiltros({ lojas, termo, colecao, total }: {
         </ul>
       ) : null}
       {aberto === "tudo" ? (
-        <DialogoDeFiltro titulo="Filtros" grupos={["loja", "preco", "score", "entrega"]} aoFechar={() => setAberto(null)}
+        <DialogoDeFiltro titulo="Filtros" grupos={["loja", "preco", "score", "entrega"]} aoFechar={fechar}
                          lojas={lojas} termo={termo} colecao={colecao} limparTudo />
       ) : aberto ? (
-        <DialogoDeFiltro titulo={`Filtro: ${NOMES[aberto]}`} grupos={[aberto]} aoFechar={() => setAberto(null)}
+        <DialogoDeFiltro titulo={`Filtro: ${NOMES[aberto]}`} grupos={[aberto]} aoFechar={fechar}
                          lojas={lojas} termo={termo} colecao={colecao} />
       ) : null}
     </div>

@@ -1,11 +1,11 @@
 "use client";
 // The product panel: a product's sheet in a dialog, without leaving the page.
 import { useEffect } from "react";
+import { Carregando, Dialogo } from "@/fundacao/kit";
 import { useProduto } from "../api";
 import { useEstadoDaVitrine } from "../estado";
 import { enderecoDoProduto } from "../regras";
 import type { Produto } from "../tipos";
-import { Dialogo } from "./Dialogo";
 import { AnelDoScore, ImagemDoProduto } from "./Pecas";
 
 function ResumoDoProduto({ produto }: { produto: Produto }) {
@@ -28,7 +28,7 @@ function ResumoDoProduto({ produto }: { produto: Produto }) {
 
 function Conteudo({ id }: { id: string }) {
   const { produto } = useProduto({ id });
-  if (produto.isPending) return <p role="status">Carregando o produto…</p>;
+  if (produto.isPending) return <Carregando oQue="o produto" />;
   if (produto.isError) return <p role="alert">Não consegui carregar o produto agora. Tente de novo em instantes.</p>;
   if (produto.data === null) return <p role="status">Este produto saiu da Vitrine.</p>;
   return <ResumoDoProduto produto={produto.data} />;
@@ -44,7 +44,7 @@ export function PainelDoProduto() {
   if (id === null) return null;
   const lido = produto.data ?? null;
   return (
-    <Dialogo titulo={lido?.titulo ?? "Produto"} aberto aoFechar={fechar} classe="vitrine-dialogo--grande"
+    <Dialogo titulo={lido?.titulo ?? "Produto"} aberto aoMudar={(a) => { if (!a) fechar(); }} className="vitrine-dialogo--grande"
              rodape={<a href={enderecoDoProduto(lido ?? { id })} onClick={fechar}>Abrir a página do produto</a>}>
       {/* A link followed inside the sheet leaves the panel. */}
       <div onClick={(e) => { if (e.target instanceof Element && e.target.closest("a[href]")) fechar(); }}>
