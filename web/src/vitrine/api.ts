@@ -1,12 +1,12 @@
 "use client";
 // The showcase's REST calls and their query-cache entries. Path segments go
 // through montarCaminho, which encodes them; queries through URLSearchParams.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useInfiniteQuery, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { chamarApi, FalhaDaApi, montarCaminho } from "@/fundacao/api";
 import { useSessao } from "@/fundacao/sessao";
-import { estadoDoAssistente, type EstadoDoAssistente } from "./regras";
+import { estadoDoAssistente, montarBusca, type EstadoDoAssistente, type OpcoesDaBusca } from "./regras";
 import type {
-  Carrinho, Colecao, Favorito, HistoricoDePrecos, PaginaDoCatalogo, Produto, StatusDoAssistente, Vinculo,
+  Carrinho, Colecao, Favorito, FiltrosDoCatalogo, HistoricoDePrecos, PaginaDoCatalogo, Produto, StatusDoAssistente, Vinculo,
 } from "./tipos";
 
 const caminho = (modelo: string, ...parametros: string[]) => montarCaminho(modelo, parametros);
@@ -157,5 +157,18 @@ export function useBusca(chave: readonly unknown[], consulta: string | null, fre
     queryFn: () => vitrineApi.buscar(acesso, consulta!),
     enabled: consulta !== null && situacao !== "verificando",
     staleTime: frescoPor,
+  });
+}
+
+/** The catalogue in pages of 24 under `chave`, each next page by the last one's cursor. */
+export function usePaginasDoCatalogo(chave: string, filtros: FiltrosDoCatalogo, opcoes: Omit<OpcoesDaBusca, "cursor" | "limite">) {
+  const { acesso } = useSessao();
+  const consulta = (cursor: string | null) => montarBusca(filtros, { ...opcoes, cursor });
+  return useInfiniteQuery({
+    queryKey: [chave, consulta(null)],
+    queryFn: ({ pageParam }) => vitrineApi.buscar(acesso, consulta(pageParam)),
+    initialPageParam: null as string | null,
+    getNextPageParam: (ultima: PaginaDoCatalogo) => ultima.proximo ?? undefined,
+    staleTime: 60_000,
   });
 }

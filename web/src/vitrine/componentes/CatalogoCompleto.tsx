@@ -1,14 +1,12 @@
 "use client";
 // The whole catalogue shown beside the assistant: its own search, category
 // chips, three selects and the order, over the page-wide filters.
-import { useInfiniteQuery } from "@tanstack/react-query";
 import { useState } from "react";
 import { Botao, Campo, Dialogo } from "@/fundacao/kit";
-import { useSessao } from "@/fundacao/sessao";
-import { useBusca, useStatusDaVitrine, vitrineApi } from "../api";
+import { useBusca, usePaginasDoCatalogo, useStatusDaVitrine } from "../api";
 import { useEstadoDaVitrine } from "../estado";
 import {
-  chipsVisiveis, contarFiltros, FAIXAS_DE_PRECO, montarBusca, ORDENS, pareceQuestao, PLACEHOLDER_DA_BUSCA,
+  chipsVisiveis, contarFiltros, FAIXAS_DE_PRECO, ORDENS, pareceQuestao, PLACEHOLDER_DA_BUSCA,
   PLACEHOLDER_DA_BUSCA_COM_ASSISTENTE, SCORES_MINIMOS,
 } from "../regras";
 import type { PaginaDoCatalogo } from "../tipos";
@@ -48,7 +46,6 @@ function TodasAsCategorias({ categorias, aoEscolher, aoFechar }: {
  * without it, every search goes to the catalogue.
  */
 export function CatalogoCompleto({ mandar }: { mandar?: (texto: string) => boolean }) {
-  const { acesso } = useSessao();
   const { estado } = useStatusDaVitrine();
   const filtros = useEstadoDaVitrine((s) => s.catalogo);
   const termo = useEstadoDaVitrine((s) => s.termoDoCatalogo);
@@ -58,14 +55,7 @@ export function CatalogoCompleto({ mandar }: { mandar?: (texto: string) => boole
   const [erro, setErro] = useState<string | null>(null);
   const [todas, setTodas] = useState(false);
 
-  const consulta = (cursor: string | null) => montarBusca(filtros, { termo, cursor });
-  const leitura = useInfiniteQuery({
-    queryKey: ["vitrine-catalogo", consulta(null)],
-    queryFn: ({ pageParam }) => vitrineApi.buscar(acesso, consulta(pageParam)),
-    initialPageParam: null as string | null,
-    getNextPageParam: (ultima: PaginaDoCatalogo) => ultima.proximo ?? undefined,
-    staleTime: 60_000,
-  });
+  const leitura = usePaginasDoCatalogo("vitrine-catalogo", filtros, { termo });
   const q = new URLSearchParams({ limite: "1" });
   if (termo) q.set("q", termo);
   const facetas = useBusca(["vitrine-catalogo-categorias"], q.toString(), 300_000);

@@ -1,13 +1,13 @@
 "use client";
 // The showcase home: the catalogue by category or as a grid, with search,
 // filters, orders, the curated collections and the comparison bar.
-import { useInfiniteQuery, useQueries } from "@tanstack/react-query";
+import { useQueries } from "@tanstack/react-query";
 import Link from "next/link";
 import { useSearchParams } from "next/navigation";
 import { Suspense, useEffect, useMemo, useRef } from "react";
 import { RostoDoPirela } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
-import { useBusca, useColecao, useStatusDaVitrine, vitrineApi } from "../api";
+import { useBusca, useColecao, usePaginasDoCatalogo, useStatusDaVitrine, vitrineApi } from "../api";
 import { useEstadoDaVitrine } from "../estado";
 import { atalhosDeCategoria, FILTROS_PADRAO, montarBusca, ORDENS, rotuloDaOrdem, semRepetidos } from "../regras";
 import type { FiltrosDoCatalogo, PaginaDoCatalogo } from "../tipos";
@@ -38,15 +38,7 @@ const FALHA_DOS_RESULTADOS = "A vitrine está indisponível agora. Tente de novo
 function Grade({ filtros, termo, colecao, tituloDaColecao }: {
   filtros: FiltrosDoCatalogo; termo: string; colecao: string | null; tituloDaColecao: string | null;
 }) {
-  const { acesso } = useSessao();
-  const consulta = (cursor: string | null) => montarBusca(filtros, { termo, colecao, cursor });
-  const leitura = useInfiniteQuery({
-    queryKey: ["vitrine-grade", consulta(null)],
-    queryFn: ({ pageParam }) => vitrineApi.buscar(acesso, consulta(pageParam)),
-    initialPageParam: null as string | null,
-    getNextPageParam: (ultima: PaginaDoCatalogo) => ultima.proximo ?? undefined,
-    staleTime: 60_000,
-  });
+  const leitura = usePaginasDoCatalogo("vitrine-grade", filtros, { termo, colecao });
   const titulo = tituloDaColecao ?? filtros.categoria ?? "Todos os produtos";
   if (leitura.isPending) return <Carregando />;
   if (leitura.isError) return <p className="vitrine-estado" role="alert">{FALHA_DOS_RESULTADOS}</p>;
