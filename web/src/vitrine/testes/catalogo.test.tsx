@@ -1,8 +1,12 @@
-import { cleanup, fireEvent, screen, within } from "@testing-library/react";
+import { cleanup, configure, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { json, montar, servidor, sessao } from "@/contas/testes/apoio";
 import { CatalogoCompleto } from "../componentes/CatalogoCompleto";
 import { useEstadoDaVitrine } from "../estado";
+
+// The reads chain (session, then status, then the rest): give a loaded machine time.
+configure({ asyncUtilTimeout: 10_000 });
+const ESPERA = { timeout: 10_000 };
 
 vi.mock("next/navigation", () => ({
   usePathname: () => "/vitrine",
@@ -55,7 +59,7 @@ describe("the whole catalogue beside the assistant", () => {
     fireEvent.submit(campo.closest("form")!);
     expect(mandar).toHaveBeenCalledTimes(1);
     await screen.findByRole("heading", { name: "Resultados para “notebook”" });
-    await vi.waitFor(() => expect(buscas(pedidos).at(-1)?.toString()).toBe("ordem=score&limite=24&q=notebook"));
+    await vi.waitFor(() => expect(buscas(pedidos).at(-1)?.toString()).toBe("ordem=score&limite=24&q=notebook"), ESPERA);
   });
 
   it("five category chips keep the chosen one in view; the rest open in a list", async () => {
@@ -88,7 +92,7 @@ describe("the whole catalogue beside the assistant", () => {
     fireEvent.change(screen.getByRole("combobox", { name: "Preço" }), { target: { value: "1" } });
     fireEvent.click(screen.getByRole("radio", { name: "Menor preço" }));
     await vi.waitFor(() => expect(buscas(pedidos).at(-1)?.toString())
-      .toBe("ordem=preco&limite=24&categoria=Notebooks&loja=kabum&preco_min=20000&preco_max=100000&score_min=75"));
+      .toBe("ordem=preco&limite=24&categoria=Notebooks&loja=kabum&preco_min=20000&preco_max=100000&score_min=75"), ESPERA);
     fireEvent.click(screen.getByRole("button", { name: "Limpar filtros (3)" }));
     expect(useEstadoDaVitrine.getState().catalogo).toMatchObject({ categoria: "Notebooks", lojas: [], scoreMin: null, precoMax: null, ordem: "preco" });
   });

@@ -1,7 +1,11 @@
-import { cleanup, screen } from "@testing-library/react";
+import { cleanup, configure, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { json, montar, servidor, sessao, type Resposta } from "@/contas/testes/apoio";
 import { SecoesDoApp, secaoDoApp } from "../componentes/SecoesDoApp";
+
+// The reads chain (session, then status, then the rest): give a loaded machine time.
+configure({ asyncUtilTimeout: 10_000 });
+const ESPERA = { timeout: 10_000 };
 
 const endereco = vi.hoisted(() => ({ caminho: "/", consulta: "" }));
 vi.mock("next/navigation", () => ({
@@ -57,7 +61,7 @@ describe("the app's section bar", () => {
     endereco.consulta = "aba=chamadas";
     const pedidos = responder(json({ code: "UNKNOWN_PRODUCT" }, 404));
     montar(<SecoesDoApp />);
-    await vi.waitFor(() => expect(pedidos.some((p) => p.url.endsWith("/vitrine/assistente"))).toBe(true));
+    await vi.waitFor(() => expect(pedidos.some((p) => p.url.endsWith("/vitrine/assistente"))).toBe(true), ESPERA);
     await screen.findByRole("link", { name: "Chamadas" });
     expect(screen.getByRole("link", { name: "Chamadas" }).getAttribute("aria-current")).toBe("page");
     await new Promise((r) => setTimeout(r, 50));
