@@ -42,7 +42,7 @@ TEST(Servico, BuildSettingsNameOneHttpsEndpointAndTheKey) {
   EXPECT_TRUE(a.enderecos[0].ends_with("/downloads/atualizacao.json"));
   EXPECT_EQ(a.chave_publica.size(), 152u);
   EXPECT_EQ(a.modo_de_instalacao, "passive");
-  EXPECT_EQ(a.versao_em_execucao, "0.3.4");
+  EXPECT_FALSE(a.versao_em_execucao.empty());  // which one: tests/janela/contexto_test.cpp
 }
 
 }  // namespace

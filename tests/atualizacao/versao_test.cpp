@@ -32,13 +32,7 @@ TEST(Versao, BuildPartIsIgnored) {
   EXPECT_EQ(comparar(*a, *b), std::strong_ordering::equal);
 }
 
-TEST(Versao, RefusesWhatIsNotASemanticVersion) {
-  for (const char* texto : {"", "0.3", "0.3.4.1", "v0.3.5", "01.0.0", "0.03.0", "0.3.04", "0.3.4-", "0.3.4-01",
-                            "0.3.4-a..b", "0.3.4+", "0.3.4+a..b", "0.3.4-é", " 0.3.4", "0.3.4 ", "a.b.c", "-1.0.0",
-                            "1.0.0-rc_1"}) {
-    EXPECT_FALSE(ler_versao(texto)) << '"' << texto << '"';
-  }
-}
+// What reads and what does not: tests/janela/contexto_test.cpp, with the program's own parser.
 
 // Bounded random run: every readable text compares as a total order.
 TEST(Versao, RandomTextsKeepTheOrderConsistent) {

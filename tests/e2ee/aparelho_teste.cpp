@@ -224,12 +224,48 @@ TEST(Aparelho, AbrirConversaComPacoteRuimNaoDeixaGrupo) {
 namespace e2ee {
 namespace {
 
+// What a device does with others, each as its outcome or nothing when it or the
+// peer refuses: the members it lists, a message from `a` it reads, a message it
+// sends that `a` reads, and a key package that `a` opens a conversation with.
+// The epoch number and the verification code are left out: they are shown from
+// stored fields that carry no check of their own, and a damaged one is shown as
+// it is; the messages that depend on them then fail.
+std::vector<std::optional<std::string>> comportamento(Aparelho d, Vista a_estado, const std::string& de_a) {
+  using Saida = std::optional<std::string>;
+  auto junto = [](const std::vector<std::string>& v) {
+    std::string r;
+    for (const auto& x : v) r += x + ",";
+    return r;
+  };
+  auto lida = [](const Resultado<Recebimento>& r) -> Saida {
+    if (!r) return std::nullopt;
+    return r.valor().remetente + ":" + r.valor().texto.value_or("-");
+  };
+  std::vector<Saida> r;
+  auto ids = d.identidades("g");
+  r.push_back(ids ? Saida(junto(ids.valor())) : std::nullopt);
+  r.push_back(lida(d.receber("g", de_a)));
+  auto a = valor(Aparelho::importar(a_estado));
+  auto cifrada = d.cifrar("g", "de b");
+  r.push_back(cifrada ? lida(a.receber("g", cifrada.valor())) : std::nullopt);
+  auto pacote = d.pacote_de_chave();
+  auto welcome = pacote ? a.abrir_conversa("h", {pacote.valor()}) : Resultado<std::string>(pacote.falha());
+  auto entrou = welcome ? d.entrar(welcome.valor()) : Resultado<bool>(welcome.falha());
+  auto ids_h = entrou ? d.identidades("h") : Resultado<std::vector<std::string>>(entrou.falha());
+  r.push_back(ids_h ? Saida(junto(ids_h.valor())) : std::nullopt);
+  return r;
+}
+
 // Deterministic byte flips and cuts of good input: never a crash, and a
 // refused message leaves the group able to open the next good one.
 TEST(Aparelho, BytesAdulteradosSaoRecusadosSemEstrago) {
   auto a = aparelho("a"), b = aparelho("b");
   abrir(a, "g", {&b});
   const auto estado = b.exportar();
+  const auto a_estado = a.exportar();
+  const auto mensagem_de_a = valor(a.cifrar("g", "de a"));
+  const auto esperado = comportamento(valor(Aparelho::importar(estado)), a_estado, mensagem_de_a);
+  ASSERT_EQ(esperado, (std::vector<std::optional<std::string>>{"a,b,", "a:de a", "b:de b", "a,b,"}));
   std::uint32_t semente = 12345;
   auto sorteio = [&] { return semente = semente * 1664525u + 1013904223u; };
   for (int i = 0; i < 300; ++i) {
@@ -241,6 +277,13 @@ TEST(Aparelho, BytesAdulteradosSaoRecusadosSemEstrago) {
     auto r = Aparelho::importar(x);
     if (!r) {
       EXPECT_EQ(mensagem(r.falha()), "bytes MLS malformados");
+      continue;
+    }
+    // What still imports is refused by what it touches or does what the undamaged device does.
+    auto e = comportamento(std::move(r).valor(), a_estado, mensagem_de_a);
+    for (std::size_t k = 0; k < e.size(); ++k) {
+      if (!e[k]) continue;  // refused
+      EXPECT_EQ(e[k], esperado[k]) << "volta " << i << ", operação " << k;
     }
   }
   for (int i = 0; i < 100; ++i) {

@@ -368,16 +368,25 @@ TEST_F(Grupos, MutacoesAleatorias) {
 namespace mls {
 namespace {
 
-// A member knows every leaf's ratchet, so only the signature tells who sent a message.
+// A member knows every leaf's ratchet, so only the signature tells who sent a message,
+// in the current epoch and in the past ones still kept.
 TEST_F(Grupos, MembroQueSePassaPorOutroERecusado) {
   auto& a = novo("a");
   auto& b = novo("b");
   auto& c = novo("c");
   formar(a, {&b, &c});
   Suite s(*provedor);
-  auto g = decodificar_inteiro<Grupo>(*b.armazem.ler(chave_de_grupo_no_armazem(id)), Grupo::ler);
+  auto ler_de_b = [&] { return decodificar_inteiro<Grupo>(*b.armazem.ler(chave_de_grupo_no_armazem(id)), Grupo::ler); };
+  auto passada = ler_de_b();
+  // One commit on, epoch 1 is a past epoch for c.
+  auto& d = novo("d");
+  auto p = certo(a.cliente.adicionar(id, {certo(d.cliente.novo_pacote(agora))}, agora));
+  certo(a.cliente.confirmar(id));
+  for (auto* q : {&b, &c}) certo(q->cliente.receber(id, p.commit, agora));
+  auto g = ler_de_b();
+  ASSERT_EQ(passada.contexto.epoca + 1, g.contexto.epoca);
   auto chave_de_b = *b.armazem.ler(chave_de_assinatura_no_armazem(b.cliente.chave_publica()));
-  auto forjar = [&](std::uint32_t remetente, FormatoDeFio formato) {
+  auto forjar = [&](Grupo& g, std::uint32_t remetente, FormatoDeFio formato) {
     ConteudoAutenticado ac;
     ac.formato = formato;
     ac.conteudo.id_do_grupo = id;
@@ -396,8 +405,9 @@ TEST_F(Grupos, MembroQueSePassaPorOutroERecusado) {
     Bytes mensagem;
   };
   std::vector<Caso> casos = {
-      {"cifrada em nome de a, assinada por b", forjar(0, FormatoDeFio::private_message)},
-      {"pública de membro, mesmo com etiqueta válida", forjar(1, FormatoDeFio::public_message)},
+      {"cifrada em nome de a, assinada por b", forjar(g, 0, FormatoDeFio::private_message)},
+      {"pública de membro, mesmo com etiqueta válida", forjar(g, 1, FormatoDeFio::public_message)},
+      {"cifrada numa época passada em nome de a, assinada por b", forjar(passada, 0, FormatoDeFio::private_message)},
   };
   for (const auto& caso : casos) {
     auto antes = c.armazem.entradas();
@@ -405,8 +415,45 @@ TEST_F(Grupos, MembroQueSePassaPorOutroERecusado) {
     EXPECT_FALSE(r.ok()) << caso.nome;
     EXPECT_EQ(c.armazem.entradas(), antes) << caso.nome;
   }
-  // The same forgery with b's own leaf is a genuine message from b.
-  EXPECT_EQ(certo(c.cliente.receber(id, forjar(1, FormatoDeFio::private_message), agora)).dados, texto("sou a"));
+  // The same forgeries with b's own leaf are genuine messages from b.
+  for (auto* epoca : {&g, &passada})
+    EXPECT_EQ(certo(c.cliente.receber(id, forjar(*epoca, 1, FormatoDeFio::private_message), agora)).dados,
+              texto("sou a"))
+        << epoca->contexto.epoca;
+}
+
+// A commit whose signature and encryption are sound but whose confirmation tag is not
+// would leave the receiver in another epoch than its sender.
+TEST_F(Grupos, CommitComEtiquetaDeConfirmacaoErradaERecusado) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  auto& c = novo("c");
+  formar(a, {&b, &c});
+  auto p = certo(a.cliente.remover(id, {texto("c")}, agora));
+  Suite s(*provedor);
+  auto ler = [&](Participante& q) {
+    return decodificar_inteiro<Grupo>(*q.armazem.ler(chave_de_grupo_no_armazem(id)), Grupo::ler);
+  };
+  auto de_b = ler(b);
+  auto ac = desproteger_privada(s, std::get<MensagemPrivada>(decodificar<MensagemMls>(p.commit).corpo), de_b.segredos,
+                                de_b.segredo_do_remetente, {});
+  ASSERT_EQ(ac.conteudo.tipo(), TipoDeConteudo::commit);
+  // Protected again under a's own ratchet, which the commit already moved on.
+  auto de_a = ler(a);
+  auto proteger = [&](const ConteudoAutenticado& x) {
+    return codificar(MensagemMls{versao_mls10, proteger_privada(s, x, de_a.segredos, de_a.segredo_do_remetente)});
+  };
+  auto errada = ac;
+  errada.autenticacao.etiqueta_de_confirmacao[0] ^= 1;
+  auto antes = b.armazem.entradas();
+  auto r = b.cliente.receber(id, proteger(errada), agora);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().tipo, TipoDeErro::recusado) << r.erro().texto;
+  EXPECT_EQ(b.armazem.entradas(), antes);
+  EXPECT_EQ(certo(b.cliente.epoca(id)), 1u);
+  // Protected again unchanged, the same commit is taken.
+  EXPECT_EQ(certo(b.cliente.receber(id, proteger(ac), agora)).tipo, TipoDeConteudo::commit);
+  EXPECT_EQ(certo(b.cliente.epoca(id)), 2u);
 }
 
 }  // namespace
@@ -438,6 +485,45 @@ TEST_F(Grupos, EstadoGuardadoDanificado) {
     (void)cliente.receber(id, mensagem, agora);
     (void)cliente.cifrar(id, texto("y"));
     (void)cliente.info_do_grupo(id);
+  }
+  EXPECT_EQ(certo(b.cliente.receber(id, mensagem, agora)).dados, texto("x"));
+}
+
+// A stored group that names as its own a leaf its tree does not hold is refused by every operation.
+TEST_F(Grupos, EstadoGuardadoSemAPropriaFolha) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  auto& c = novo("c");
+  auto& d = novo("d");
+  formar(a, {&b, &c, &d});
+  // Leaf 2 becomes blank; d keeps the tree at four leaves.
+  auto saida = certo(a.cliente.remover(id, {texto("c")}, agora));
+  certo(a.cliente.confirmar(id));
+  certo(b.cliente.receber(id, saida.commit, agora));
+  auto mensagem = certo(a.cliente.cifrar(id, texto("x")));
+  auto chave = chave_de_grupo_no_armazem(id);
+  auto guardado = decodificar_inteiro<Grupo>(*b.armazem.ler(chave), Grupo::ler);
+  ASSERT_EQ(guardado.arvore.folhas(), 4u);
+  ASSERT_EQ(guardado.arvore.folha(2), nullptr);
+  struct Caso {
+    const char* nome;
+    std::uint32_t eu;
+  };
+  for (const auto& caso : std::vector<Caso>{{"folha em branco", 2}, {"folha além da árvore", 4}, {"índice máximo", 0xFFFFFFFF}}) {
+    auto danificado = guardado;
+    danificado.eu = caso.eu;
+    Escritor e;
+    danificado.escrever(e);
+    Armazem copia = b.armazem;
+    copia.gravar(chave, std::move(e).dados());
+    auto antes = copia.entradas();
+    auto cliente = certo(Cliente::carregar(*provedor, copia, texto("b"), b.cliente.chave_publica()));
+    EXPECT_FALSE(cliente.membros(id).ok()) << caso.nome;
+    EXPECT_FALSE(cliente.receber(id, mensagem, agora).ok()) << caso.nome;
+    EXPECT_FALSE(cliente.cifrar(id, texto("y")).ok()) << caso.nome;
+    EXPECT_FALSE(cliente.info_do_grupo(id).ok()) << caso.nome;
+    EXPECT_FALSE(cliente.remover(id, {texto("a")}, agora).ok()) << caso.nome;
+    EXPECT_EQ(copia.entradas(), antes) << caso.nome;
   }
   EXPECT_EQ(certo(b.cliente.receber(id, mensagem, agora)).dados, texto("x"));
 }

@@ -23,10 +23,11 @@ TEST(Caixa, MapeamentoPleno) {
   EXPECT_TRUE(tuq::minusculas(U"ÁRVORE İ ΟΔΟΣ") == U"árvore i\u0307 οδος");
 }
 
-// Conformance with the Unicode grapheme break test data, when installed.
+// Conformance with the Unicode grapheme break test data, a listed build dependency.
 TEST(Grafemas, TesteOficialDoUnicode) {
-  std::ifstream f("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt");
-  if (!f) GTEST_SKIP() << "unicode-data is not installed";
+  const char* arquivo = "/usr/share/unicode/auxiliary/GraphemeBreakTest.txt";
+  std::ifstream f(arquivo);
+  ASSERT_TRUE(f) << arquivo << " is missing: install unicode-data (scripts/pacotes-apt.txt)";
   std::string linha;
   int casos = 0;
   while (std::getline(f, linha)) {

@@ -1,6 +1,8 @@
 #include "context/atualizador.hpp"
 #include "context/capacidades.hpp"
 
+#include "nome_do_caso.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +10,7 @@
 
 namespace {
 
-// Case names stay printable for the test listing.
-[[maybe_unused]] std::string legivel(std::string s) {
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '_';
-  return s;
-}
+using pirela::teste::nome_do_caso;
 
 using pirela::capacidades::Contexto;
 using pirela::capacidades::Origem;
@@ -55,7 +52,10 @@ struct CasoDeAcesso {
   bool permitido;
 };
 
-void PrintTo(const CasoDeAcesso& c, std::ostream* os) { *os << legivel(c.comando + "@" + c.janela); }
+void PrintTo(const CasoDeAcesso& c, std::ostream* os) {
+  *os << nome_do_caso(c.comando) << "@" << nome_do_caso(c.janela) << (c.contexto == Contexto::local ? ",local" : ",remoto")
+      << (c.permitido ? ",permitido" : ",recusado");
+}
 
 
 class Acesso : public testing::TestWithParam<CasoDeAcesso> {};

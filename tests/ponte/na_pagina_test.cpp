@@ -182,18 +182,25 @@ TEST_F(NaPagina, CliquesParaOutraJanelaSaoCanceladosENadaAbrem) {
 TEST_F(NaPagina, ChamadaSemAChaveNaoRecebeResposta) {
   auto j = abrir("principal", "tuque://localhost/index.html");
   ASSERT_TRUE(j);
-  // A bounded wait is the only way to see that nothing comes back; a real call
-  // made after it does come back, so the bridge is alive meanwhile.
+  const std::string marca = "const chave = \"";
+  auto ini = g_script.find(marca) + marca.size();
+  const std::string chave = g_script.substr(ini, g_script.find('"', ini) - ini);
+  ASSERT_EQ(chave.size(), 64u);
+  // No key, a short wrong one, an empty one and the right one less its last
+  // character. A bounded wait is the only way to see that nothing comes back;
+  // a real call made after it does come back, so the bridge is alive meanwhile.
   auto r = rodar(*j, R"(
-    const sem = fetch('ipc://localhost/sessao_sair', {method: 'POST', body: '{"acesso":"x"}',
-                      headers: {'content-type': 'application/json'}}).then(() => 'respondida', () => 'falhou');
-    const errada = fetch('ipc://localhost/sessao_sair', {method: 'POST', body: '{"acesso":"x"}',
-                         headers: {'content-type': 'application/json', 'x-pirela-chave': '00'}})
-                     .then(() => 'respondida', () => 'falhou');
+    const chaves = [null, '00', '', )" + Json(chave.substr(0, 63)).dump() + R"(];
+    const pedidos = chaves.map(chave => fetch('ipc://localhost/sessao_sair', {method: 'POST', body: '{"acesso":"x"}',
+        headers: chave === null ? {'content-type': 'application/json'}
+                                : {'content-type': 'application/json', 'x-pirela-chave': chave}})
+      .then(() => 'respondida', () => 'falhou'));
     const viva = await window.__PIRELA_IPC__.invocar('abrir_com_o_sistema', {}, {headers: {'x-teste-eco': '1'}});
     const espera = new Promise(ok => setTimeout(() => ok('pendente'), 1500));
-    return [await Promise.race([sem, espera]), await Promise.race([errada, espera]), viva];)");
-  EXPECT_EQ(r, Json({{"ok", true}, {"v", {"pendente", "pendente", "abrir_com_o_sistema"}}}));
+    const saida = [];
+    for (const p of pedidos) saida.push(await Promise.race([p, espera]));
+    return [...saida, viva];)");
+  EXPECT_EQ(r, Json({{"ok", true}, {"v", {"pendente", "pendente", "pendente", "pendente", "abrir_com_o_sistema"}}}));
   std::lock_guard t(g_trava);
   EXPECT_EQ(g_chegadas.count("sessao_sair"), 0u);
 }

@@ -2,17 +2,14 @@
 #include "context/politica.hpp"
 #include "ipc/ipc.hpp"
 
+#include "nome_do_caso.hpp"
+
 #include <gtest/gtest.h>
 
 
 namespace {
 
-// Case names stay printable for the test listing.
-[[maybe_unused]] std::string legivel(std::string s) {
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '_';
-  return s;
-}
+using pirela::teste::nome_do_caso;
 
 using pirela::Json;
 using pirela::ipc::Carga;
@@ -76,9 +73,14 @@ TEST(Ponte, SemAChaveCertaNaoHaResposta) {
   sem.cabecalhos.erase("x-pirela-chave");
   auto errada = c.pedido("sessao_sair");
   errada.cabecalhos["x-pirela-chave"] = std::string(64, '0');
+  auto vazia = c.pedido("sessao_sair");
+  vazia.cabecalhos["x-pirela-chave"] = "";
+  auto curta = c.pedido("sessao_sair");
+  curta.cabecalhos["x-pirela-chave"] = chave_do_script(c.ponte).substr(0, 63);
   auto get = c.pedido("sessao_sair");
   get.metodo = "GET";
-  for (auto* p : {&sem, &errada, &get}) EXPECT_FALSE(c.tratar(*p));
+  for (auto [nome, p] : {std::pair{"sem", &sem}, {"errada", &errada}, {"vazia", &vazia}, {"curta", &curta}, {"get", &get}})
+    EXPECT_FALSE(c.tratar(*p)) << nome;
   EXPECT_TRUE(c.respostas.empty());
   EXPECT_TRUE(c.recebidas.empty());
 }
@@ -90,7 +92,10 @@ struct CasoDeRecusa {
   std::string origem_da_pagina;
 };
 
-void PrintTo(const CasoDeRecusa& c, std::ostream* os) { *os << legivel(c.comando + "@" + c.janela); }
+void PrintTo(const CasoDeRecusa& c, std::ostream* os) {
+  *os << nome_do_caso(c.comando) << "@" << nome_do_caso(c.janela) << ",Origin=" << nome_do_caso(c.origem_do_cabecalho)
+      << ",pagina=" << nome_do_caso(c.origem_da_pagina);
+}
 
 
 class Recusa : public testing::TestWithParam<CasoDeRecusa> {};

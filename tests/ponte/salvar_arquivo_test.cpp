@@ -1,5 +1,7 @@
 #include "main/salvar_arquivo.hpp"
 
+#include "nome_do_caso.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,12 +12,7 @@
 
 namespace {
 
-// Case names stay printable for the test listing.
-[[maybe_unused]] std::string legivel(std::string s) {
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '_';
-  return s;
-}
+using pirela::teste::nome_do_caso;
 
 namespace fs = std::filesystem;
 using pirela::Json;
@@ -26,7 +23,9 @@ struct CasoDeNome {
   std::string esperado;
 };
 
-void PrintTo(const CasoDeNome& c, std::ostream* os) { *os << legivel(c.cabecalho.value_or("<nenhum>").substr(0, 40)); }
+void PrintTo(const CasoDeNome& c, std::ostream* os) {
+  *os << (c.cabecalho ? "'" + nome_do_caso(*c.cabecalho) + "'" : "sem_cabecalho") << "->" << nome_do_caso(c.esperado);
+}
 
 
 class LimparNome : public testing::TestWithParam<CasoDeNome> {};

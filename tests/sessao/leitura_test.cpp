@@ -161,12 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EscritaParaAPagina, ResumoCompactoNaOrdemComEscapes) {
   ResumoDaSessao r{"a\"b", "2026-01-01T00:00:00Z", "\\", "ação\x01"};
-  EXPECT_EQ(resumo_em_json(r),
-            R"({"acesso":"a\"b","acesso_expira_em":"2026-01-01T00:00:00Z","expira_em":"\\","conta":"ação\u0001"})");
+  const std::string esperado =
+      R"({"acesso":"a\"b","acesso_expira_em":"2026-01-01T00:00:00Z","expira_em":"\\","conta":"ação\u0001"})";
+  EXPECT_EQ(resumo_em_json(r), esperado);
   std::string destino = "x";
   escrever_resumo(r, destino);
-  EXPECT_EQ(destino, "x" + resumo_em_json(r));
-  EXPECT_EQ(resumo_para_json(r).dump(), resumo_em_json(r));
+  EXPECT_EQ(destino, "x" + esperado);
+  EXPECT_EQ(resumo_para_json(r).dump(), esperado);
 }
 
 TEST(EscritaParaAPagina, CodigoNaOrdemComNumeroSemAspas) {

@@ -208,9 +208,10 @@ describe("desktop links and native routes", () => {
 });
 
 describe("documents", () => {
-  it("the manifest holds the exact values", async () => {
-    const r = await fetch(servidor.origem + "/manifest.webmanifest");
-    assert.deepEqual(await r.json(), {
+  it("the manifest holds the exact values, and its icons are the PNGs it names", async () => {
+    const manifesto = await (await fetch(servidor.origem + "/manifest.webmanifest")).json();
+    const { icons, ...campos } = manifesto;
+    assert.deepEqual(campos, {
       name: "Pirela",
       short_name: "Pirela",
       description: "Conversas, voz e comunidades — com proteção para quem é menor de idade.",
@@ -221,12 +222,21 @@ describe("documents", () => {
       orientation: "portrait",
       background_color: "#151D18",
       theme_color: "#111814",
-      icons: [
-        { src: "/marca/pirela-app-icon-192.png", sizes: "192x192", type: "image/png" },
-        { src: "/marca/pirela-app-icon-512.png", sizes: "512x512", type: "image/png" },
-        { src: "/marca/pirela-app-icon-512.png", sizes: "512x512", type: "image/png", purpose: "maskable" },
-      ],
     });
+    // [src, width, maskable]: each file is served and really is a PNG of that size.
+    const esperados = [
+      ["/marca/pirela-app-icon-192.png", 192, false],
+      ["/marca/pirela-app-icon-512.png", 512, false],
+      ["/marca/pirela-app-icon-512.png", 512, true],
+    ];
+    assert.equal(icons.length, esperados.length);
+    for (const [i, [src, lado, mascaravel]] of esperados.entries()) {
+      const esperado = { src, sizes: `${lado}x${lado}`, type: "image/png" };
+      assert.deepEqual(icons[i], mascaravel ? { ...esperado, purpose: "maskable" } : esperado);
+      const png = Buffer.from(await (await fetch(servidor.origem + src)).arrayBuffer());
+      assert.equal(png.subarray(0, 8).toString("hex"), "89504e470d0a1a0a", src);
+      assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [lado, lado], src);
+    }
   });
 
   it("the app links statement names the package and a colon-separated fingerprint", async () => {

@@ -38,17 +38,19 @@ describe("role colours", () => {
 });
 
 describe("corDaSemente", () => {
-  it("follows the 31-multiplier hash over UTF-16 units, mod 4", () => {
-    // "a" = 97 -> 97 % 4 = 1; "ab" = 31*97+98 = 3105 -> 1; "" -> 0
-    expect(corDaSemente("a")).toBe("var(--qz-ambar-400)");
-    expect(corDaSemente("ab")).toBe("var(--qz-ambar-400)");
-    expect(corDaSemente("")).toBe("var(--qz-info-300)");
-    // long seeds wrap at 32 bits instead of losing precision
-    const longa = "x".repeat(500);
-    let h = 0;
-    for (let i = 0; i < 500; i++) h = Number((BigInt(h) * 31n + 120n) % 4294967296n);
-    expect(corDaSemente(longa)).toBe(["var(--qz-info-300)", "var(--qz-ambar-400)", "var(--qz-rosa-bochecha)", "var(--qz-girino-400)"][h % 4]);
-  });
+  // h = 31 * h + unit, kept to 32 bits; the colour is h mod 4. Worked out by hand:
+  // "ab" = 31 * 97 + 98 = 3105; "🐙" takes only its first unit, 0xD83D = 55357.
+  // The long seeds pass 2^53, where arithmetic that does not wrap loses the low bits.
+  it.each([
+    ["", "var(--qz-info-300)"],
+    ["a", "var(--qz-ambar-400)"],
+    ["ab", "var(--qz-ambar-400)"],
+    ["🐙", "var(--qz-ambar-400)"],
+    ["a🐙", "var(--qz-info-300)"],
+    ["servidor-123456789012345", "var(--qz-girino-400)"], // h = 3306086399
+    ["9876543210987654321", "var(--qz-rosa-bochecha)"], // h = 4211928570
+    ["comunidade-pirela-2026", "var(--qz-rosa-bochecha)"], // h = 3499000622
+  ])("%j gives %s", (semente, esperado) => expect(corDaSemente(semente)).toBe(esperado));
 });
 
 describe("avatar references", () => {
