@@ -1,17 +1,13 @@
 #include "chamadas.hpp"
 #include "main/argumentos.hpp"
 #include "main/despachar_comando.hpp"
+#include "nome_do_caso.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Case names stay printable for the test listing.
-[[maybe_unused]] std::string legivel(std::string s) {
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '_';
-  return s;
-}
+using pirela::teste::nome_do_caso;
 
 using pirela::Json;
 using namespace ponte_teste;
@@ -47,7 +43,7 @@ struct CasoMfa {
   std::optional<std::uint32_t> valor;
 };
 
-void PrintTo(const CasoMfa& c, std::ostream* os) { *os << legivel(std::string(c.json)); }
+void PrintTo(const CasoMfa& c, std::ostream* os) { *os << (*c.json ? nome_do_caso(c.json) : "ausente"); }
 
 
 class CodigoMfa : public testing::TestWithParam<CasoMfa> {};
@@ -76,7 +72,7 @@ struct CasoDeDespacho {
   const char* argumentos;  // JSON, or "BYTES" for a raw body
 };
 
-void PrintTo(const CasoDeDespacho& c, std::ostream* os) { *os << legivel(c.comando + " " + c.argumentos); }
+void PrintTo(const CasoDeDespacho& c, std::ostream* os) { *os << nome_do_caso(c.comando) << "," << nome_do_caso(c.argumentos); }
 
 
 class PuxadaNoDespacho : public testing::TestWithParam<CasoDeDespacho> {};

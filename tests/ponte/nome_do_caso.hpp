@@ -20,7 +20,7 @@ inline std::string nome_do_caso(std::string_view s) {
       r += static_cast<char>(c);
     }
   }
-  if (r.size() > 48) r = r.substr(0, 20) + "..(" + std::to_string(s.size()) + ").." + r.substr(r.size() - 20);
+  if (r.size() > 80) r = r.substr(0, 32) + "..(" + std::to_string(s.size()) + ").." + r.substr(r.size() - 32);
   return r;
 }
 
