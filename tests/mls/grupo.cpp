@@ -325,7 +325,31 @@ TEST_F(Grupos, CommitForjadoERecusado) {
     EXPECT_FALSE(b.cliente.receber(id, x, agora).ok()) << pos;
     EXPECT_EQ(b.armazem.entradas(), antes);
   }
+  // Signed and encrypted soundly, with a wrong confirmation tag: taken, it would leave
+  // the receiver in another epoch than its sender. Opened, damaged and protected again
+  // under a's own ratchet, which the commit already moved on.
+  Suite s(*provedor);
+  auto ler = [&](Participante& q) {
+    return decodificar_inteiro<Grupo>(*q.armazem.ler(chave_de_grupo_no_armazem(id)), Grupo::ler);
+  };
+  auto de_b = ler(b);
+  auto ac = desproteger_privada(s, std::get<MensagemPrivada>(decodificar<MensagemMls>(p.commit).corpo), de_b.segredos,
+                                de_b.segredo_do_remetente, {});
+  ASSERT_EQ(ac.conteudo.tipo(), TipoDeConteudo::commit);
+  auto de_a = ler(a);
+  auto proteger = [&](const ConteudoAutenticado& x) {
+    return codificar(MensagemMls{versao_mls10, proteger_privada(s, x, de_a.segredos, de_a.segredo_do_remetente)});
+  };
+  auto errada = ac;
+  errada.autenticacao.etiqueta_de_confirmacao[0] ^= 1;
+  auto antes = b.armazem.entradas();
+  auto r = b.cliente.receber(id, proteger(errada), agora);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().tipo, TipoDeErro::recusado) << r.erro().texto;
+  EXPECT_EQ(b.armazem.entradas(), antes);
   EXPECT_EQ(certo(b.cliente.receber(id, p.commit, agora)).tipo, TipoDeConteudo::commit);
+  // Protected again unchanged, it is the same commit.
+  EXPECT_TRUE(certo(c.cliente.receber(id, proteger(ac), agora)).removido);
 }
 
 // Bounded random mutation of valid messages: nothing crashes, refusals change nothing.
@@ -420,40 +444,6 @@ TEST_F(Grupos, MembroQueSePassaPorOutroERecusado) {
     EXPECT_EQ(certo(c.cliente.receber(id, forjar(*epoca, 1, FormatoDeFio::private_message), agora)).dados,
               texto("sou a"))
         << epoca->contexto.epoca;
-}
-
-// A commit whose signature and encryption are sound but whose confirmation tag is not
-// would leave the receiver in another epoch than its sender.
-TEST_F(Grupos, CommitComEtiquetaDeConfirmacaoErradaERecusado) {
-  auto& a = novo("a");
-  auto& b = novo("b");
-  auto& c = novo("c");
-  formar(a, {&b, &c});
-  auto p = certo(a.cliente.remover(id, {texto("c")}, agora));
-  Suite s(*provedor);
-  auto ler = [&](Participante& q) {
-    return decodificar_inteiro<Grupo>(*q.armazem.ler(chave_de_grupo_no_armazem(id)), Grupo::ler);
-  };
-  auto de_b = ler(b);
-  auto ac = desproteger_privada(s, std::get<MensagemPrivada>(decodificar<MensagemMls>(p.commit).corpo), de_b.segredos,
-                                de_b.segredo_do_remetente, {});
-  ASSERT_EQ(ac.conteudo.tipo(), TipoDeConteudo::commit);
-  // Protected again under a's own ratchet, which the commit already moved on.
-  auto de_a = ler(a);
-  auto proteger = [&](const ConteudoAutenticado& x) {
-    return codificar(MensagemMls{versao_mls10, proteger_privada(s, x, de_a.segredos, de_a.segredo_do_remetente)});
-  };
-  auto errada = ac;
-  errada.autenticacao.etiqueta_de_confirmacao[0] ^= 1;
-  auto antes = b.armazem.entradas();
-  auto r = b.cliente.receber(id, proteger(errada), agora);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.erro().tipo, TipoDeErro::recusado) << r.erro().texto;
-  EXPECT_EQ(b.armazem.entradas(), antes);
-  EXPECT_EQ(certo(b.cliente.epoca(id)), 1u);
-  // Protected again unchanged, the same commit is taken.
-  EXPECT_EQ(certo(b.cliente.receber(id, proteger(ac), agora)).tipo, TipoDeConteudo::commit);
-  EXPECT_EQ(certo(b.cliente.epoca(id)), 2u);
 }
 
 }  // namespace
