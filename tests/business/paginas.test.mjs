@@ -432,3 +432,88 @@ describe("the inbox", () => {
     assert.deepEqual(corpos("POST", `${C}/conversations/c1/assign`), [{ para: "m5" }]);
   });
 });
+
+function modelo(mudar = {}) {
+  return {
+    id: "t1", nome: "promo_natal", versao: 1, categoria: "marketing", idioma: "pt_BR", status: "rascunho", arquivado: false,
+    motivo_reprovacao: null, revisado_por: null, recurso: false, atualizado_em: haMin(60), cabecalho: null,
+    corpo: "", exemplos: [], rodape: null, botoes: [{ tipo: "descadastro", texto: "Não quero promoções" }], ...mudar,
+  };
+}
+
+describe("templates and campaigns", () => {
+  it("submits a Marketing template: checks first, then saved and sent to review", async () => {
+    const salvo = modelo({ id: "t9", corpo: "Oi {{1}}! A Padaria Pão Quente tem panetone." , exemplos: ["Ana"] });
+    const pagina = await abrir("/business?conta=77&secao=modelos", [
+      { metodo: "GET", caminho: `${C}/templates`, corpo: [] },
+      { metodo: "GET", caminho: `${C}/templates/list`, corpo: { modelos: [], total: 0, por_pagina: 25, contagens: {} } },
+      { metodo: "POST", caminho: `${C}/templates`, corpo: salvo },
+      { metodo: "POST", caminho: `${C}/templates/t9/submit`, corpo: { ...salvo, status: "em-analise" } },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByText("Nenhum modelo ainda.").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Novo modelo" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Novo modelo" });
+    await dialogo.getByLabel("Nome").fill("promo_natal");
+    await dialogo.getByLabel("Categoria").selectOption("marketing");
+    await dialogo.getByLabel("Corpo").fill("Oi {{1}}! Temos panetone.");
+    const previa = dialogo.getByRole("complementary", { name: "Pré-visualização no app" });
+    await previa.getByText("Oi {{1}}! Temos panetone.").waitFor(ESPERA);
+    await dialogo.getByRole("button", { name: "Enviar para aprovação" }).click();
+    await dialogo.getByText("Preencha um exemplo para cada variável.").waitFor(ESPERA);
+    await dialogo.getByText("Identifique a empresa (“Padaria Pão Quente”) no corpo ou no rodapé.").waitFor(ESPERA);
+    assert.equal(recebidos("POST", `${C}/templates`).length, 0);
+
+    await dialogo.getByLabel("Exemplo de {{1}}").fill(" Ana ");
+    await previa.getByText("Oi Ana! Temos panetone.").waitFor(ESPERA);
+    await previa.getByText("Não quero promoções").waitFor(ESPERA);
+    await dialogo.getByLabel("Corpo").fill("Oi {{1}}! A Padaria Pão Quente tem panetone.");
+    await dialogo.getByRole("button", { name: "Enviar para aprovação" }).click();
+    // Once saved the dialog shows the template itself, read-only while in review.
+    await pagina.getByRole("dialog", { name: "Modelo promo_natal" })
+      .getByText("Em análise: a revisão automática responde em instantes, e o modelo não se edita.").waitFor(ESPERA);
+    assert.deepEqual(corpos("POST", `${C}/templates`), [{
+      nome: "promo_natal", categoria: "marketing", idioma: "pt_BR", cabecalho: null, corpo: "Oi {{1}}! A Padaria Pão Quente tem panetone.",
+      exemplos: [" Ana "], rodape: null, botoes: [{ tipo: "descadastro", texto: "Não quero promoções" }],
+    }]);
+    assert.equal(recebidos("POST", `${C}/templates/t9/submit`).length, 1);
+  });
+
+  it("a new campaign under review asks for review even from a member who approves, and sends the schedule in seconds", async () => {
+    const aprovado = modelo({ id: "t2", nome: "natal", versao: 2, status: "aprovado", corpo: "Padaria Pão Quente: panetone!" });
+    const previa = {
+      publicos: [{ tipo: "todos-opt-in", nome: "Todos com opt-in", aceitam: 120 }, { tipo: "compraram-dias", dias: 30, nome: "Compraram nos últimos 30 dias", aceitam: 40 }],
+      recebem: 110, protegidos: 3, sem_consentimento: 7, limite_semanal: 10, limite_por_contato: 2, preco_por_mensagem: 5, custo_estimado: 550, revisao: 0.031,
+    };
+    const pagina = await abrir("/business?conta=77&secao=campanhas", [
+      { metodo: "GET", caminho: `${C}/templates`, corpo: [aprovado, modelo({ id: "t3", nome: "velho", status: "aprovado", arquivado: true })] },
+      { metodo: "GET", caminho: `${C}/campaigns/list`, corpo: { campanhas: [], total: 0, por_pagina: 25, contagens: {} } },
+      { metodo: "POST", caminho: `${C}/campaigns/preview`, corpo: previa },
+      { metodo: "POST", caminho: `${C}/campaigns`, corpo: { id: "k1" } },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByText("Nenhuma campanha ainda. Campanhas usam um modelo de Marketing aprovado.").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Nova campanha" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Nova campanha" });
+    assert.deepEqual(await dialogo.getByLabel("Modelo aprovado").locator("option").allInnerTexts(), ["natal · v2"]);
+    await dialogo.getByText("Esta campanha passa por revisão").waitFor(ESPERA);
+    await dialogo.getByText("Uma campanha dos últimos 30 dias teve 3,1% de descadastros (o limite é 2%).", { exact: false }).waitFor(ESPERA);
+    const grupo = dialogo.getByRole("group", { name: "Prévia do público" });
+    assert.equal(await grupo.getByTitle("Inclui 3 contas protegidas (menores de 18 anos), que nunca recebem.").isVisible(), true);
+    assert.deepEqual(await grupo.locator("dd").allInnerTexts(), ["110", "10", "10"]);
+    await dialogo.getByRole("button", { name: "Enviar para revisão" }).click();
+    await dialogo.getByText("Dê um nome à campanha.").waitFor(ESPERA);
+    await dialogo.getByLabel("Nome").fill("Natal 2026");
+    await dialogo.getByRole("radio", { name: /Compraram nos últimos 30 dias/ }).check();
+    await dialogo.getByLabel("Dias", { exact: true }).fill("400");
+    await dialogo.getByRole("button", { name: "Enviar para revisão" }).click();
+    await dialogo.getByText("De 1 a 365 dias.").waitFor(ESPERA);
+    await dialogo.getByLabel("Dias", { exact: true }).fill("15");
+    await dialogo.getByLabel("Enviar em").fill("2027-01-10T08:30");
+    await dialogo.getByRole("button", { name: "Enviar para revisão" }).click();
+    await dialogo.waitFor({ state: "detached", ...ESPERA });
+    const esperado = await pagina.evaluate(() => Math.floor(new Date("2027-01-10T08:30").getTime() / 1000));
+    assert.deepEqual(corpos("POST", `${C}/campaigns`), [{ nome: "Natal 2026", modelo_id: "t2", segmento: { tipo: "compraram-dias", dias: 15 }, agendada_para: esperado }]);
+    assert.ok(corpos("POST", `${C}/campaigns/preview`).some((c) => c.segmento.tipo === "compraram-dias"));
+  });
+});
