@@ -24,6 +24,14 @@ async function empacotar(entrada, base) {
     input: entrada,
     resolve: { alias: { "@": path.join(WEB, "src") } },
     platform: "browser",
+    // The page's style sheets come in through the toolkit; these pages draw nothing.
+    plugins: [
+      {
+        name: "sem-estilos",
+        resolveId: (fonte) => (fonte.endsWith(".css") ? "\0sem-estilos" : null),
+        load: (id) => (id === "\0sem-estilos" ? "export {};" : null),
+      },
+    ],
     write: false,
     transform: {
       define: {
@@ -38,7 +46,11 @@ async function empacotar(entrada, base) {
 }
 
 /** The stand-in API, the page with the engine, and Chromium. */
-export async function iniciarCena({ entrada = path.join(AQUI, "pagina/entrada.ts") } = {}) {
+/**
+ * `argumentos` go to Chromium; `arquivos` maps a served file's name to its
+ * path on disk (for pages that load more than the bundle and the library).
+ */
+export async function iniciarCena({ entrada = path.join(AQUI, "pagina/entrada.ts"), argumentos = [], arquivos = {} } = {}) {
   const wasm = path.join(GERADO, "tuq_e2ee_wasm_bg.wasm");
   if (!fs.existsSync(wasm)) throw new Error(`${GERADO} has no encryption library: build the WebAssembly first`);
   const certificados = fs.mkdtempSync(path.join(os.tmpdir(), "mensagens-ca-"));
@@ -47,6 +59,10 @@ export async function iniciarCena({ entrada = path.join(AQUI, "pagina/entrada.ts
   const pedacos = await empacotar(entrada, `https://127.0.0.1:${api.porta}/api/v1`);
   const servidor = http.createServer((req, res) => {
     const nome = path.basename(new URL(req.url, "http://x").pathname);
+    if (Object.hasOwn(arquivos, nome)) {
+      const tipo = nome.endsWith(".wasm") ? "application/wasm" : "text/javascript";
+      return res.writeHead(200, { "content-type": tipo }).end(fs.readFileSync(arquivos[nome]));
+    }
     // The encryption library, and the client core's for a proof of work.
     if (nome.endsWith(".wasm") && fs.existsSync(path.join(GERADO, nome))) {
       return res.writeHead(200, { "content-type": "application/wasm" }).end(fs.readFileSync(path.join(GERADO, nome)));
@@ -57,7 +73,7 @@ export async function iniciarCena({ entrada = path.join(AQUI, "pagina/entrada.ts
   });
   await new Promise((r) => servidor.listen(0, "127.0.0.1", r));
   const origem = `http://127.0.0.1:${servidor.address().port}`;
-  const navegador = await chromium.launch({ executablePath: process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium" });
+  const navegador = await chromium.launch({ executablePath: process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium", args: argumentos });
   const contextos = [];
 
   /** A new device of `conta`: a browser context with an empty database. */
