@@ -202,23 +202,18 @@ export const MENU: readonly { titulo: string | null; entradas: readonly EntradaD
   ] },
 ];
 
-/** The menu entry that leads to a destination. */
-export function entradaDoDestino(secao: Secao, pagina?: string | null): EntradaDoMenu | undefined {
-  for (const grupo of MENU) {
-    for (const entrada of grupo.entradas) {
-      if (entrada.destinos.some((d) => d.secao === secao && (secao !== "vitrine" || d.pagina === pagina))) return entrada;
-    }
-  }
-  return undefined;
+function leva(entrada: EntradaDoMenu, secao: Secao, pagina?: string | null): boolean {
+  return entrada.destinos.some((d) => d.secao === secao && (secao !== "vitrine" || d.pagina === pagina));
 }
 
+/** The menu entry that leads to a destination. */
+export function entradaDoDestino(secao: Secao, pagina?: string | null): EntradaDoMenu | undefined {
+  return MENU.flatMap((g) => g.entradas).find((e) => leva(e, secao, pagina));
+}
+
+/** The title of the menu group a destination belongs to (null for the untitled first group). */
 export function grupoDaSecao(secao: Secao, pagina?: string | null): string | null {
-  for (const grupo of MENU) {
-    if (grupo.entradas.some((e) => e.destinos.some((d) => d.secao === secao && (secao !== "vitrine" || d.pagina === pagina)))) {
-      return grupo.titulo;
-    }
-  }
-  return null;
+  return MENU.find((g) => g.entradas.some((e) => leva(e, secao, pagina)))?.titulo ?? null;
 }
 
 /**

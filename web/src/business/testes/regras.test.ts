@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
-  iniciais, NIVEIS, podeDarCargo, resolverDestino, rotuloDoCargo, TABELA_DE_PERMISSOES, temPermissao,
+  entradaDoDestino, grupoDaSecao, iniciais, NIVEIS, podeDarCargo, resolverDestino, rotuloDoCargo, TABELA_DE_PERMISSOES, temPermissao,
   type MinhasPermissoes,
 } from "../regras";
 import { avisoDosLugares, casaComABusca, linhaDosLugares, textoDasFilas, textoDoUltimoAcesso } from "../equipe";
@@ -123,5 +123,19 @@ describe("team rules", () => {
     expect(avisoDosLugares({ plano: "pro", lugares: 5, lugares_em_uso: 4 })).toBeNull();
     expect(avisoDosLugares({ plano: "pro", lugares: 5, lugares_em_uso: 5 })).toBe("Os 5 lugares do Plano Pro estão em uso.");
     expect(avisoDosLugares({ plano: "enterprise", lugares: 5, lugares_em_uso: 9 })).toBeNull();
+  });
+});
+
+describe("the menu", () => {
+  it.each([
+    ["caixa", null, "Operação"], ["equipe", null, "Operação"], ["modelos", null, "Configuração"], ["campanhas", null, "Marketing"],
+    ["vitrine", "redes", "Configuração"], ["vitrine", "links", "Vitrine"], ["visao-geral", null, null],
+  ] as const)("%s %s is in the group %s", (secao, pagina, grupo) => {
+    expect(grupoDaSecao(secao, pagina)).toBe(grupo);
+  });
+
+  it("an entry with two destinations leads to both, in order", () => {
+    expect(entradaDoDestino("vitrine", "catalogo")?.destinos.map((d) => d.aba)).toEqual(["Produtos", "Publicação na Vitrine"]);
+    expect(entradaDoDestino("catalogo")?.rotulo).toBe("Catálogo");
   });
 });
