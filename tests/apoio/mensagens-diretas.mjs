@@ -19,10 +19,17 @@
 //   nomes                                  account id -> display name
 
 const PRIMEIRO_ID = 2n ** 53n + 100n;
+const EPOCA_DOS_IDS = BigInt(Date.UTC(2026, 0, 1));
 
 export function criarMensagensDiretas() {
   let proximo = PRIMEIRO_ID;
-  const novoId = () => String(proximo++);
+  // Like the service's: the creation time (ms since 2026-01-01) above bit 22,
+  // and always increasing.
+  const novoId = () => {
+    const doRelogio = (BigInt(Date.now()) - EPOCA_DOS_IDS) << 22n;
+    proximo = doRelogio > proximo ? doRelogio : proximo;
+    return String(proximo++);
+  };
   const dispositivos = new Map(); // id -> { conta, desde, pacotes, welcomes, removido }
   const dms = new Map(); // dm -> { membros, geracao, grupos: Map, mensagens, nonces, canal }
   const canais = new Map(); // conta -> dm
