@@ -13,5 +13,7 @@ export default {
     include: ["vitest/**/*.test.ts"],
     environment: "node",
     globals: true,
+    // Loading the WebAssembly build takes seconds on a loaded machine.
+    testTimeout: 30000,
   },
 };

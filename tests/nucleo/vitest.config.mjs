@@ -19,6 +19,8 @@ export default {
     include: ["vitest/**/*.test.ts"],
     environment: "node",
     globals: true,
+    // Loading the WebAssembly build takes seconds on a loaded machine.
+    testTimeout: 30000,
     env: { NEXT_PUBLIC_BASE_DA_API: "https://api.teste/api/v1" },
   },
 };

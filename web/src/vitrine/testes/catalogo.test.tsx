@@ -1,11 +1,10 @@
-import { cleanup, configure, fireEvent, screen, within } from "@testing-library/react";
+import { cleanup, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { json, montar, servidor, sessao } from "@/contas/testes/apoio";
 import { CatalogoCompleto } from "../componentes/CatalogoCompleto";
 import { useEstadoDaVitrine } from "../estado";
 
 // The reads chain (session, then status, then the rest): give a loaded machine time.
-configure({ asyncUtilTimeout: 10_000 });
 const ESPERA = { timeout: 10_000 };
 
 vi.mock("next/navigation", () => ({

@@ -1,4 +1,4 @@
-import { cleanup, configure, fireEvent, screen } from "@testing-library/react";
+import { cleanup, fireEvent, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { json, montar, servidor, sessao, type Resposta } from "@/contas/testes/apoio";
 import { CartaoDaLista, useCliqueAbreOPainel } from "../componentes/Cartoes";
@@ -7,7 +7,6 @@ import { useEstadoDaVitrine } from "../estado";
 import type { ProdutoResumo } from "../tipos";
 
 // The reads chain (session, then status, then the rest): give a loaded machine time.
-configure({ asyncUtilTimeout: 10_000 });
 
 vi.mock("next/navigation", () => ({
   usePathname: () => "/vitrine",

@@ -1,10 +1,9 @@
-import { cleanup, configure, screen } from "@testing-library/react";
+import { cleanup, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { json, montar, servidor, sessao, type Resposta } from "@/contas/testes/apoio";
 import { SecoesDoApp, secaoDoApp } from "../componentes/SecoesDoApp";
 
 // The reads chain (session, then status, then the rest): give a loaded machine time.
-configure({ asyncUtilTimeout: 10_000 });
 const ESPERA = { timeout: 10_000 };
 
 const endereco = vi.hoisted(() => ({ caminho: "/", consulta: "" }));
