@@ -1,7 +1,6 @@
 // GTK backend of the application shell.
-#include "aplicacao/aplicacao.hpp"
+#include "aplicacao/nucleo.hpp"
 
-#include <cxxabi.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -12,36 +11,13 @@
 
 namespace pirela::plataforma {
 
-struct Aplicacao::Impl {
-  std::vector<std::unique_ptr<Servico>> servicos;
-  bool tem_guarda = false;
-  std::size_t servicos_iniciados = 0;
-  std::map<std::type_index, std::shared_ptr<void>> estados;
-  ManipuladorDeComando manipulador_de_comando;
-  GanchoDePreparo preparo;
-  std::vector<ManipuladorDeEventoDaJanela> manipuladores_de_janela;
-
-  ConfiguracaoDoApp configuracao;
-  std::any contexto;
-  std::vector<std::string> argumentos;
-  std::vector<std::string> scripts_de_pagina;
+struct Aplicacao::Impl : NucleoDaAplicacao {
   std::vector<std::unique_ptr<Janela>> janelas;
   std::vector<std::unique_ptr<Bandeja>> bandejas;
   GMainLoop* laco = nullptr;
-  int codigo_de_saida = 0;
-  bool limpo = false;
 };
 
-namespace {
-
-std::string nome_do_tipo(std::type_index tipo) {
-  int estado = 0;
-  std::unique_ptr<char, decltype(&std::free)> nome(abi::__cxa_demangle(tipo.name(), nullptr, nullptr, &estado),
-                                                   std::free);
-  return estado == 0 && nome ? nome.get() : tipo.name();
-}
-
-}  // namespace
+NucleoDaAplicacao& nucleo(Aplicacao::Impl& impl) { return impl; }
 
 std::vector<std::string> linha_de_comando() {
   std::ifstream arquivo("/proc/self/cmdline", std::ios::binary);
@@ -57,33 +33,9 @@ std::vector<std::string> linha_de_comando() {
   return argumentos;
 }
 
-[[noreturn]] void falha_fatal(std::string_view texto) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(texto.size()), texto.data());
-  std::fflush(nullptr);
-  std::_Exit(101);
-}
-
 Aplicacao::Aplicacao(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Aplicacao::~Aplicacao() { limpar_antes_de_sair(); }
-
-const ConfiguracaoDoApp& Aplicacao::configuracao() const { return impl_->configuracao; }
-const std::any& Aplicacao::contexto_bruto() const { return impl_->contexto; }
-
-void* Aplicacao::estado_bruto(std::type_index tipo) const {
-  auto it = impl_->estados.find(tipo);
-  return it == impl_->estados.end() ? nullptr : it->second.get();
-}
-
-std::vector<Servico*> Aplicacao::servicos() const {
-  std::vector<Servico*> lista;
-  for (auto& s : impl_->servicos) lista.push_back(s.get());
-  return lista;
-}
-
-const ManipuladorDeComando& Aplicacao::manipulador_de_comando() const { return impl_->manipulador_de_comando; }
-
-const std::vector<std::string>& Aplicacao::argumentos() const { return impl_->argumentos; }
 
 Talvez<Janela*> Aplicacao::criar_janela(ConfiguracaoDaJanela configuracao) {
   if (janela(configuracao.rotulo)) return Falha{"já existe uma janela com o rótulo " + configuracao.rotulo};
@@ -100,8 +52,6 @@ Talvez<Janela*> Aplicacao::criar_janela(ConfiguracaoDaJanela configuracao) {
   impl_->janelas.push_back(std::move(criada).valor());
   return impl_->janelas.back().get();
 }
-
-void Aplicacao::adicionar_script_de_pagina(std::string script) { impl_->scripts_de_pagina.push_back(std::move(script)); }
 
 Janela* Aplicacao::janela(std::string_view rotulo) const {
   for (auto& j : impl_->janelas) {
@@ -159,45 +109,8 @@ void Aplicacao::limpar_antes_de_sair() {
   impl_->janelas.clear();
 }
 
-void Aplicacao::encerrar_processo(int codigo) {
-  std::fflush(nullptr);
-  std::_Exit(codigo);
-}
-
 Construtor::Construtor() : impl_(std::make_unique<Aplicacao::Impl>()) {}
 Construtor::~Construtor() = default;
-
-Construtor& Construtor::registrar_guarda_de_instancia(std::unique_ptr<Servico> guarda) {
-  if (impl_->tem_guarda) falha_fatal("a guarda de instância única já foi registrada");
-  impl_->servicos.insert(impl_->servicos.begin(), std::move(guarda));
-  impl_->tem_guarda = true;
-  return *this;
-}
-
-Construtor& Construtor::registrar(std::unique_ptr<Servico> servico) {
-  impl_->servicos.push_back(std::move(servico));
-  return *this;
-}
-
-void Construtor::gerenciar_bruto(std::type_index tipo, std::shared_ptr<void> valor) {
-  if (!impl_->estados.emplace(tipo, std::move(valor)).second)
-    falha_fatal("o estado do tipo " + nome_do_tipo(tipo) + " já está sob gestão; use outro tipo");
-}
-
-Construtor& Construtor::definir_manipulador_de_comando(ManipuladorDeComando manipulador) {
-  impl_->manipulador_de_comando = std::move(manipulador);
-  return *this;
-}
-
-Construtor& Construtor::definir_preparo(GanchoDePreparo gancho) {
-  impl_->preparo = std::move(gancho);
-  return *this;
-}
-
-Construtor& Construtor::adicionar_manipulador_de_janela(ManipuladorDeEventoDaJanela manipulador) {
-  impl_->manipuladores_de_janela.push_back(std::move(manipulador));
-  return *this;
-}
 
 Talvez<std::unique_ptr<Aplicacao>> Construtor::construir(ConfiguracaoDoApp configuracao, std::any contexto,
                                                          std::vector<std::string> argumentos) {
