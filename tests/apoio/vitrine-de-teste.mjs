@@ -83,6 +83,61 @@ function buscar(catalogo, q) {
   };
 }
 
+/**
+ * One product with the whole sheet: two offers of one store (the cheaper one
+ * checked 7 hours ago), a business offer, a buy address with its own query,
+ * and a title that tries to close the structured-data script.
+ */
+function produtoCompleto(agora) {
+  const horas = (h) => new Date(agora - h * 3_600_000).toISOString();
+  const oferta = (id, o) => ({
+    id, business: null, disponivel: true, comprar: "", preco_de_texto: null, frete_gratis: false, frete_texto: null,
+    prazo_dias: null, reputacao: null, avaliacao_decimos: null, avaliacoes: null, atualizado_em: horas(1), ...o,
+  });
+  return {
+    id: "100", slug: "fone-pro", titulo: "Fone Pro </script><b>2", marca: "JBL", categoria: "Fones de ouvido",
+    imagem: null, imagem_versoes: {}, modelo: "FP2", capacidade_gb: null, menor_preco: 19_990, menor_preco_texto: "R$ 199,90",
+    score: {
+      nota: 82, confianca: 90, versao: "1",
+      criterios: [{ criterio: "preco", nome: "Preço", peso_milesimos: 200, valor: 70 }],
+      ausentes: [{ nome: "Durabilidade" }, { nome: "Especialistas" }],
+    },
+    ofertas: [
+      oferta("o1", { loja: { nome: "Loja Azul" }, comprar: "https://azul.exemplo/fone?ref=x#topo", preco: 19_990, preco_texto: "R$ 199,90", atualizado_em: horas(7), frete_gratis: true }),
+      oferta("o2", { loja: { nome: "Loja Azul" }, comprar: "https://azul.exemplo/fone2", preco: 24_990, preco_texto: "R$ 249,90", prazo_dias: 2, reputacao: 88, avaliacao_decimos: 46, avaliacoes: 1200 }),
+      oferta("o3", { loja: { nome: "Loja Ruim" }, comprar: "javascript:alert(1)", preco: 29_990, preco_texto: "R$ 299,90" }),
+    ],
+    destaques: { menor_preco: "o1", melhor_prazo: "o2", melhor_reputacao: "o2" },
+    ficha: {
+      descricao: "Fone sem fio com cancelamento de ruído.",
+      especificacoes: [{ grupo: "Áudio", nome: "Drivers", valor: "40 mm" }, { grupo: " ", nome: "Peso", valor: "250 g" }],
+      fabricante: "JBL", sku: "FP2-PRE", part_number: null, ean: "7890000000001", manual_url: "https://jbl.exemplo/manual.pdf",
+      imagens: [], videos: [], categoria: { nome: "Fones de ouvido" }, categoria_pai: { nome: "Áudio" },
+    },
+    avaliacoes: { media_decimos: 44, total: 310 },
+    review: {
+      titulo: "Grave forte, bateria longa", autor: "Ana Lima", publicado_em: "2026-03-05T10:00:00Z", revisado_em: null,
+      resumo: "Bom para quem viaja.", texto: "Texto completo.", nota_decimos: 84,
+      notas: [{ criterio: "som", nome: "Som", nota_texto: "8,5", nota_decimos: 85 }], pros: ["Bateria"], contras: ["Estojo grande"],
+    },
+    perfil: {
+      conteudo: { resumo: "Para quem viaja.", vantagens: ["Bateria"], desvantagens: ["Peso"], publico_indicado: ["Viajantes"], publico_nao_indicado: ["Atletas"] },
+      modelo: "modelo-x", gerado_em: "2026-03-01T00:00:00Z",
+    },
+    colecoes: [{ tipo: "guia", slug: "melhores-fones", titulo: "Melhores fones" }],
+    aprovado_em_analises: 1,
+  };
+}
+
+/** Daily lowest prices for the window: today is the lowest. */
+function historicoDeTeste(janela, agora) {
+  const dias = Math.min(janela, 5);
+  const pontos = Array.from({ length: dias }, (_, i) => ({
+    dia: new Date(agora - (dias - 1 - i) * 86_400_000).toISOString().slice(0, 10), preco: 25_000 - i * 1_000,
+  }));
+  return { janela, series: [{ pontos }] };
+}
+
 function vinculosIniciais() {
   return [
     { id: "v1", titulo: "Unboxing do modelo 1", marca: "Sansung", produto_titulo: "Celulares modelo 1", url: "https://video.exemplo/v1", origem: "parceiro", parceria: "publi" },
@@ -107,7 +162,17 @@ export function criarVitrineDeTeste() {
         return { status: 200, corpo: { disponivel: true, cota: { usadas: 0, limite: 20, restantes: 20, aviso: false } } };
       }
       if (metodo === "GET" && caminho === "/vitrine/produtos") return { status: 200, corpo: buscar(catalogo, q) };
+      const precos = /^\/vitrine\/produtos\/([^/]+)\/precos$/.exec(caminho);
+      if (metodo === "GET" && precos) {
+        const janela = [30, 90, 365].includes(Number(q.get("janela"))) ? Number(q.get("janela")) : 90;
+        return { status: 200, corpo: historicoDeTeste(janela, agora) };
+      }
+      const porSlug = /^\/vitrine\/por-slug\/([^/]+)$/.exec(caminho);
+      if (metodo === "GET" && porSlug) {
+        return decodeURIComponent(porSlug[1]) === "fone-pro" ? { status: 200, corpo: produtoCompleto(agora) } : { status: 404, corpo: { code: "NOT_FOUND" } };
+      }
       const produto = /^\/vitrine\/produtos\/([^/]+)$/.exec(caminho);
+      if (metodo === "GET" && produto && decodeURIComponent(produto[1]) === "100") return { status: 200, corpo: produtoCompleto(agora) };
       if (metodo === "GET" && produto) {
         const p = catalogo.find((x) => x.id === decodeURIComponent(produto[1]));
         if (!p) return { status: 404, corpo: { code: "NOT_FOUND" } };

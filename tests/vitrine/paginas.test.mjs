@@ -243,3 +243,85 @@ describe("rating explanation and partnership claims", () => {
     assert.equal(await pagina.getByRole("link", { name: "Entre", exact: true }).getAttribute("href"), "/entrar");
   });
 });
+
+describe("product page", () => {
+  it("a product link of the home opens its page; the back link returns to the showcase", async () => {
+    const pagina = await abrir("/vitrine");
+    const link = pagina.locator(".vitrine-grupo h3 a").first();
+    await link.waitFor(ESPERA);
+    const [href, titulo] = [await link.getAttribute("href"), (await link.textContent()).trim()];
+    assert.match(href, /^\/p\/\d+$/);
+    await link.click();
+    await pagina.getByRole("heading", { level: 1, name: titulo }).waitFor(ESPERA);
+    assert.equal(new URL(pagina.url()).searchParams.get("id"), href.slice(3));
+    await pagina.getByText(`pirela.com.br/p/${href.slice(3)}`, { exact: true }).waitFor(ESPERA);
+    await pagina.getByRole("link", { name: "Vitrine", exact: true }).first().click();
+    await pagina.getByRole("heading", { name: "Celulares", exact: true }).waitFor(ESPERA);
+  });
+
+  it("the whole sheet: one store counted once, an old price without its highlight, safe buy links, escaped structured data", async () => {
+    const pagina = await abrir("/vitrine/produto?id=100&janela=365");
+    const titulo = "Fone Pro </script><b>2";
+    await pagina.getByRole("heading", { level: 1, name: titulo }).waitFor(ESPERA);
+    await pagina.getByRole("heading", { name: "Ofertas em 2 loja(s)" }).waitFor(ESPERA);
+
+    const destaques = await pagina.getByRole("list", { name: "Destaques das ofertas" }).getByRole("listitem").allTextContents();
+    assert.deepEqual(destaques, ["Melhor prazo Loja Azul · 2 dias", "Melhor reputação Loja Azul · 88/100 (★ 4,6)"]);
+    const tabela = pagina.getByRole("table", { name: `Ofertas de ${titulo}` });
+    await tabela.getByText("preço de há 7 h — confira na loja").waitFor(ESPERA);
+    const lojas = await tabela.getByRole("link", { name: /^Ver na loja/ }).evaluateAll((as) => as.map((a) => [a.getAttribute("href"), a.rel]));
+    assert.deepEqual(lojas, [
+      ["https://azul.exemplo/fone?ref=x&o=pagina#topo", "nofollow sponsored noopener"],
+      ["https://azul.exemplo/fone2?o=pagina", "nofollow sponsored noopener"],
+    ]);
+    await tabela.getByRole("row").filter({ hasText: "Loja Ruim" }).getByText("Indisponível").waitFor(ESPERA);
+    await pagina.getByRole("link", { name: "Ver na loja · R$ 199,90" }).waitFor(ESPERA);
+
+    const scripts = await pagina.locator('script[type="application/ld+json"]').allTextContents();
+    assert.equal(scripts.length, 2);
+    assert.ok(!scripts[0].includes("</script>") && scripts[0].includes("\\u003c/script\\u003e\\u003cb\\u003e2"));
+    const [dados, trilha] = scripts.map((t) => JSON.parse(t));
+    assert.equal(dados.name, titulo);
+    assert.deepEqual(dados.offers, { "@type": "AggregateOffer", priceCurrency: "BRL", lowPrice: "199.90", highPrice: "299.90", offerCount: 3 });
+    assert.deepEqual(trilha.itemListElement.map((i) => i.name), ["Vitrine", "Áudio", "Fones de ouvido", titulo]);
+
+    const trilhaVisivel = await pagina.getByRole("navigation", { name: "Você está em" }).getByRole("listitem").allTextContents();
+    assert.deepEqual(trilhaVisivel, ["Vitrine", "Áudio", "Fones de ouvido", titulo]);
+    const ficha = pagina.getByRole("table", { name: `Especificações de ${titulo}` });
+    assert.deepEqual(await ficha.getByRole("rowheader").allTextContents(), ["Áudio", "Drivers", "Geral", "Peso", "Identificação", "Fabricante", "SKU", "EAN"]);
+    await pagina.getByText("GERADO POR IA").waitFor(ESPERA);
+    await pagina.getByText("Por Ana Lima, da Equipe do Pirela · 5 de março de 2026").waitFor(ESPERA);
+  });
+
+  it("the price history by window: 1 ano from the address, 30 dias from its link", async () => {
+    const pagina = await abrir("/vitrine/produto?id=100&janela=365");
+    await pagina.getByRole("heading", { name: "Histórico de preço · 1 ano" }).waitFor(ESPERA);
+    const janelas = pagina.getByRole("navigation", { name: "Período do histórico" });
+    assert.equal(await janelas.getByRole("link", { name: "1 ano" }).getAttribute("aria-current"), "page");
+    assert.equal(await janelas.getByRole("link", { name: "30 dias" }).getAttribute("href"), "/produtos/fone-pro?janela=30");
+    await pagina.getByText("É o menor preço dos últimos 1 ano.").waitFor(ESPERA);
+    await janelas.getByRole("link", { name: "30 dias" }).click();
+    await pagina.getByRole("heading", { name: "Histórico de preço · 30 dias" }).waitFor(ESPERA);
+    assert.equal(new URL(pagina.url()).searchParams.get("janela"), "30");
+    const lidas = api.requisicoes().filter((r) => r.caminho === "/vitrine/produtos/100/precos").map((r) => new URLSearchParams(r.url.split("?")[1]).get("janela"));
+    assert.deepEqual(lidas, ["365", "30"]);
+  });
+
+  it("a gone product, an address without a product and a failed read each say so, read once", async () => {
+    for (const [rota, regras, titulo, texto] of [
+      ["/vitrine/produto", [], "Produto não encontrado", "Este produto saiu da Vitrine ou o endereço está errado."],
+      ["/vitrine/produto?id=999", [], "Produto não encontrado", "Este produto saiu da Vitrine ou o endereço está errado."],
+      ["/vitrine/produto?id=3", [{ metodo: "GET", caminho: "/vitrine/produtos/3", status: 500, corpo: { code: "INTERNAL" } }],
+        "Produto", "Não consegui carregar o produto agora. Tente de novo em instantes."],
+    ]) {
+      const pagina = await abrir(rota, regras);
+      await pagina.getByRole("heading", { name: titulo, exact: true }).waitFor(ESPERA);
+      await pagina.getByText(texto).waitFor(ESPERA);
+      await pagina.waitForTimeout(300);
+      assert.ok(api.requisicoes().filter((r) => r.caminho.startsWith("/vitrine/produtos/")).length <= 1, rota);
+      await ctx.close();
+      ctx = undefined;
+      api.limpar();
+    }
+  });
+});

@@ -62,6 +62,8 @@ export function useProduto(alvo: { id?: string | null; slug?: string | null }, j
     queryFn: () => chamarApi<HistoricoDePrecos>(`${caminho("/vitrine/produtos/{}/precos", id!)}?${new URLSearchParams({ janela: j })}`, null),
     enabled: id !== null,
     retry: false,
+    // Another window keeps the page, and its place, until its points come.
+    placeholderData: (anterior) => anterior,
   });
   return { produto, precos, caminho: p };
 }

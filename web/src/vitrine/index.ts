@@ -1,5 +1,5 @@
-// The shopping showcase: its home and catalogue, the rating explanation, the
-// partnership claims, and the pieces its other pages and the app reuse.
+// The shopping showcase: its home and catalogue, the product page, the rating
+// explanation, the partnership claims, and the pieces its other pages and the app reuse.
 import "./vitrine.css";
 
 export { PaginaVitrine, PaginaMaiorDeIdade } from "./componentes/PaginaVitrine";
@@ -10,6 +10,8 @@ export { ChipDoScore, AnelDoScore, ImagemDoProduto } from "./componentes/Pecas";
 export { BarraDeComparacao } from "./componentes/BarraDeComparacao";
 export { CatalogoCompleto } from "./componentes/CatalogoCompleto";
 export { PainelDoProduto } from "./componentes/PainelDoProduto";
+export { PaginaDoProduto } from "./componentes/PaginaDoProduto";
+export { FichaDoProduto } from "./componentes/FichaDoProduto";
 export { SecoesDoApp, LinkDaVitrine, secaoDoApp, type SecaoDoApp } from "./componentes/SecoesDoApp";
 export { useEstadoDaVitrine, abrirAssistente, fecharAssistente, CHAVE_DA_VITRINE, VERSAO_DA_VITRINE, type EstadoDaVitrine } from "./estado";
 export { useProduto, useStatusDaVitrine, lerJanela, caminhoDoProduto } from "./api";

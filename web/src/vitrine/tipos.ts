@@ -63,9 +63,51 @@ export interface Produto extends Omit<ProdutoResumo, "score" | "ofertas"> {
   destaques: Partial<Record<string, string>>;
   colecoes?: { tipo: string; slug: string; titulo: string }[];
   aprovado_em_analises?: number;
-  // The sheet's other parts (ficha, avaliacoes, especialistas, midias,
-  // review, perfil) belong to the product sheet.
+  ficha?: FichaTecnica | null;
+  avaliacoes?: { media_decimos: number | null; total: number } | null;
+  review?: ReviewDoPirela | null;
+  perfil?: PerfilDoProduto | null;
+  // The reviews by source and the media belong to their own views.
   [outro: string]: unknown;
+}
+
+export interface FichaTecnica {
+  descricao: string;
+  especificacoes: { grupo: string; nome: string; valor: string }[];
+  fabricante: string | null;
+  sku: string | null;
+  part_number: string | null;
+  ean: string | null;
+  manual_url: string | null;
+  imagens: string[];
+  videos: string[];
+  categoria: { nome: string } | null;
+  categoria_pai: { nome: string } | null;
+}
+
+export interface ReviewDoPirela {
+  titulo: string;
+  autor: string;
+  publicado_em: string;
+  revisado_em: string | null;
+  resumo: string;
+  texto: string | null;
+  notas: { criterio: string; nome: string; nota_texto: string; nota_decimos: number }[];
+  pros: string[];
+  contras: string[];
+  nota_decimos: number | null;
+}
+
+export interface PerfilDoProduto {
+  conteudo: {
+    resumo: string;
+    vantagens: string[];
+    desvantagens: string[];
+    publico_indicado: string[];
+    publico_nao_indicado: string[];
+  };
+  modelo: string;
+  gerado_em: string;
 }
 
 export interface HistoricoDePrecos {

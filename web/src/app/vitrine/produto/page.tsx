@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaDoProduto } from "@/vitrine";
 
 export default function PaginaVitrineProduto() {
-  return <PaginaProvisoria nome="Produto" />;
+  return <PaginaDoProduto />;
 }
