@@ -1,6 +1,9 @@
-import { apiCargos, apiEducacional, apiServidores, chamarApi, montarCaminho } from "@/fundacao/api";
+import { apiCargos, apiEducacional, apiInteracoes, apiMensagens, apiServidores, chamarApi, montarCaminho } from "@/fundacao/api";
+import type { Canal, LeituraDoCanal, PosicaoNova, Sobreposicao } from "./canais/modelo";
 import type { ExplicacaoDePermissoes } from "./permissoes";
-import type { Membro, Papel, Servidor } from "./tipos";
+import type {
+  Membro, Mencao, NivelDeNotificacao, Papel, PerfilNoServidor, PreferenciaDeNotificacao, ResultadoDaBusca, SalaDeVoz, Servidor,
+} from "./tipos";
 
 // The server Parts' REST calls. Paths go through the operation table or
 // montarCaminho, which encode every parameter; queries through URLSearchParams.
@@ -57,3 +60,69 @@ export const criarConvite = (acesso: string, servidor: string, horas: number, ma
   );
 
 export const contaEducacional = (acesso: string) => apiEducacional.ver<{ situacao?: string }>(acesso);
+
+// Channels, unreads, overrides, the frame's reads.
+
+const comJson = (method: string, corpo: unknown): RequestInit =>
+  ({ method, headers: { "content-type": "application/json" }, body: JSON.stringify(corpo) });
+
+export const canais = (acesso: string, servidor: string) => apiServidores.listarCanais<Canal[]>(acesso, servidor);
+
+export const criarCanal = (acesso: string, servidor: string, nome: string, tipo: string) =>
+  apiServidores.criarCanal<Canal>(acesso, servidor, { nome: nome.trim(), tipo });
+
+export const editarCanal = (acesso: string, servidor: string, canal: string, corpo: Record<string, unknown>) =>
+  apiServidores.alterarCanal<Canal>(acesso, servidor, canal, corpo);
+
+export const reordenarCanais = (acesso: string, servidor: string, lista: readonly PosicaoNova[]) =>
+  apiServidores.reordenarCanais(acesso, servidor, lista);
+
+export const naoLidas = (acesso: string, servidor: string) => apiInteracoes.naoLidos<LeituraDoCanal[]>(acesso, servidor);
+
+export const marcarServidorComoLido = (acesso: string, servidor: string) => apiInteracoes.marcarServidor(acesso, servidor, {});
+
+export const sobreposicoes = (acesso: string, servidor: string, canal: string) =>
+  apiCargos.listarSobreposicoes<Sobreposicao[]>(acesso, servidor, canal);
+
+export const sobrepor = (acesso: string, servidor: string, canal: string, s: Sobreposicao) =>
+  apiCargos.sobrepor(acesso, servidor, canal, s.alvo, { tipo: s.tipo, allow: s.allow, deny: s.deny });
+
+export const removerSobreposicao = (acesso: string, servidor: string, canal: string, alvo: string) =>
+  apiCargos.removerSobreposicao(acesso, servidor, canal, alvo);
+
+export const salasDeVoz = (acesso: string, servidor: string) =>
+  chamarApi<SalaDeVoz[]>(montarCaminho("/guilds/{}/voice", [servidor]), acesso);
+
+export const mencoes = (acesso: string) => apiMensagens.minhasMencoes<Mencao[]>(acesso);
+
+export const perfilNoServidor = (acesso: string, servidor: string, conta: string) =>
+  chamarApi<PerfilNoServidor>(montarCaminho("/guilds/{}/members/{}/profile", [servidor, conta]), acesso);
+
+export const nota = (acesso: string, conta: string) =>
+  chamarApi<{ texto?: string | null }>(montarCaminho("/users/@me/notes/{}", [conta]), acesso);
+
+export const salvarNota = (acesso: string, conta: string, texto: string) =>
+  chamarApi(montarCaminho("/users/@me/notes/{}", [conta]), acesso, comJson("PUT", { texto }));
+
+export function preferencia(acesso: string, servidor: string, canal: string | null) {
+  const q = new URLSearchParams({ guild: servidor });
+  if (canal) q.set("canal", canal);
+  return chamarApi<PreferenciaDeNotificacao>(comBusca("/users/@me/notification-settings", [], q), acesso);
+}
+
+export function mudarPreferencia(
+  acesso: string, servidor: string, canal: string | null, nivel: NivelDeNotificacao, silenciadoAte: string | null,
+) {
+  const corpo: Record<string, unknown> = { guild: servidor, preferencia: nivel };
+  if (canal) corpo.canal = canal;
+  if (silenciadoAte) corpo.silenciado_ate = silenciadoAte;
+  return chamarApi<PreferenciaDeNotificacao>("/users/@me/notification-settings", acesso, comJson("PATCH", corpo));
+}
+
+export function buscar(acesso: string, servidor: string, termo: string, filtros: { canal?: string; autor?: string; comAnexo?: boolean }) {
+  const q = new URLSearchParams({ guild: servidor, q: termo });
+  if (filtros.canal) q.set("canal", filtros.canal);
+  if (filtros.autor) q.set("autor", filtros.autor);
+  if (filtros.comAnexo) q.set("com_anexo", "true");
+  return chamarApi<ResultadoDaBusca[]>(comBusca("/search", [], q), acesso);
+}

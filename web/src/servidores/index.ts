@@ -23,3 +23,6 @@ export {
 } from "./marcacao/ContextoDeAutores";
 export { MenuDeContexto, type PropsDoMenuDeContexto } from "./menu/MenuDeContexto";
 export { posicaoDoMenu, LARGURA_DO_MENU, TELA_ESTREITA, type ItemDoMenu } from "./menu/itens";
+export { PaginaDosCanais } from "./pagina/PaginaDosCanais";
+export { definirMotorDaSala, definirAbridorDeConversa, type MotorDaSala, type AbridorDeConversa } from "./canais/sala";
+export type { Canal, LeituraDoCanal, Sobreposicao } from "./canais/modelo";

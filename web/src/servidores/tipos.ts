@@ -57,3 +57,63 @@ export function emCastigo(m: Pick<Membro, "castigo_ate">, agora: number = Date.n
 }
 
 export const EVERYONE = "@everyone";
+
+/** A member's card as the service gives it. */
+export interface PerfilNoServidor {
+  conta: string;
+  avatar: string | null;
+  apelido: string | null;
+  nome_de_exibicao: string;
+  username: string;
+  pronomes: string | null;
+  sobre: string | null;
+  cor_destaque?: string | null;
+  capa_cor?: string | null;
+  capa_imagem: string | null;
+  dono: boolean;
+  status: { emoji?: string | null; texto?: string | null } | null;
+  desde: string | null;
+  entrou_em: string | null;
+  servidores_em_comum: number | null;
+}
+
+export interface Mencao {
+  mensagem: string;
+  guild: string;
+  canal: string;
+  canal_nome: string | null;
+  servidor_nome: string | null;
+  autor_nome: string | null;
+  origem: string;
+  conteudo: string;
+}
+
+export type NivelDeNotificacao = "tudo" | "so_mencoes" | "nada";
+
+export interface PreferenciaDeNotificacao {
+  preferencia?: NivelDeNotificacao;
+  silenciado_ate?: string | null;
+}
+
+export interface OcupanteDaSala {
+  conta: string;
+  mudo?: boolean;
+  surdo?: boolean;
+  silenciada?: boolean;
+  ensurdecida?: boolean;
+  falando?: boolean;
+  transmitindo?: boolean;
+  camera?: unknown;
+}
+
+export interface SalaDeVoz {
+  canal: string;
+  guild?: string;
+  participantes: OcupanteDaSala[];
+}
+
+export interface ResultadoDaBusca {
+  id: string;
+  canal: string;
+  conteudo: string;
+}

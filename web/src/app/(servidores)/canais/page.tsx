@@ -1,5 +1,6 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+"use client";
+import { PaginaDosCanais } from "@/servidores";
 
 export default function PaginaServidoresCanais() {
-  return <PaginaProvisoria nome="Servidores e canais" />;
+  return <PaginaDosCanais />;
 }

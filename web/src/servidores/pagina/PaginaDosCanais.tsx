@@ -1,0 +1,343 @@
+"use client";
+import { useQueryClient } from "@tanstack/react-query";
+import Link from "next/link";
+import { useRouter, useSearchParams } from "next/navigation";
+import { Suspense, useEffect, useMemo, useState, type MouseEvent } from "react";
+import { chavesDeConsulta, explicarFalha, FalhaDaApi, SemRede } from "@/fundacao/api";
+import { Avatar, corDaSemente, Dialogo, Icone, iniciais, Logo, Vazio, FalhaAoCarregar, type NomeDoIcone } from "@/fundacao/kit";
+import { useToast } from "@/fundacao/layout";
+import { PortaoDaSessao, useSessao } from "@/fundacao/sessao";
+import * as api from "../api";
+import { useMeusServidores, useMembros, usePode } from "../ganchos";
+import { DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoSairDoServidor } from "../componentes/DialogosDoServidor";
+import { MenuDeContexto } from "../menu/MenuDeContexto";
+import type { ItemDoMenu } from "../menu/itens";
+import type { Servidor } from "../tipos";
+import { useCanais } from "../canais/ganchos";
+import { DialogoCriarCanal } from "../canais/DialogosDoCanal";
+import { ListaDeCanais } from "../canais/ListaDeCanais";
+import type { Canal } from "../canais/modelo";
+import { CartaoDoMembro } from "../membros/CartaoDoMembro";
+import { ListaDeMembros } from "../membros/ListaDeMembros";
+import { CaixaDeMencoes } from "./CaixaDeMencoes";
+import { Retomar } from "./Retomar";
+import { ESTREITA_ATE, MEMBROS_AO_LADO_DESDE, ProvedorDaPagina, useLarguraDaJanela, usePagina } from "./estado";
+import { dataDoSilencio, useItensDeNotificacao } from "./notificacoes";
+
+const ICONES_DO_CABECALHO: Record<string, NomeDoIcone> = { texto: "hash", voz: "volume", anuncio: "megaphone", forum: "forum" };
+
+/** The red bar's text for a failed read of the server list or the account. */
+export function textoDaFalha(erro: unknown): string {
+  if (erro instanceof SemRede) return "Sem conexão com o servidor.";
+  if (erro instanceof FalhaDaApi && erro.eNossa && erro.traceId) return `Falha nossa. Código para o suporte: ${erro.traceId}`;
+  return "Tente de novo em instantes.";
+}
+
+function rotaDoServidor(id: string, ultimo: string | undefined): string {
+  const q = new URLSearchParams({ servidor: id });
+  if (ultimo) q.set("canal", ultimo);
+  return `/canais?${q.toString()}`;
+}
+
+function BotaoDoServidor({ s, atual }: { s: Servidor; atual: boolean }) {
+  const roteador = useRouter();
+  const pagina = usePagina();
+  const menu = useMenuDoServidor(s);
+  return (
+    <li className="trilho__item">
+      {atual ? <span className="trilho__pilula" aria-hidden="true" /> : null}
+      <MenuDeContexto rotulo={`Menu de ${s.nome}`} itens={menu.itens}>
+        <a href={rotaDoServidor(s.id, pagina.ultimoCanal.get(s.id))} aria-label={s.nome} title={s.nome}
+          aria-current={atual ? "page" : undefined} className={`trilho__servidor${atual ? " trilho__servidor--atual" : ""}`}
+          style={{ background: corDaSemente(s.id) }}
+          onClick={(e) => {
+            pagina.mudar({ gaveta: false });
+            if (e.button !== 0 || e.metaKey || e.ctrlKey || e.shiftKey || e.altKey) return;
+            e.preventDefault();
+            roteador.push(rotaDoServidor(s.id, pagina.ultimoCanal.get(s.id)));
+          }}>
+          {iniciais(s.nome)}
+        </a>
+      </MenuDeContexto>
+      {menu.dialogos}
+    </li>
+  );
+}
+
+/** The server menu: its items, and the dialogs they open. */
+function useMenuDoServidor(s: Servidor) {
+  const { acesso } = useSessao();
+  const dados = useQueryClient();
+  const toast = useToast();
+  const roteador = useRouter();
+  const [aberto, setAberto] = useState<null | "convite" | "apelido" | "sair" | "texto" | "categoria">(null);
+  const { pode } = usePode(s.id);
+  const membros = useMembros(s.id);
+  const notificacoes = useItensDeNotificacao(s.id, null, true);
+  const config = (secao: string) => () => roteador.push(`/servidor?${new URLSearchParams({ id: s.id, secao }).toString()}`);
+  const itens: ItemDoMenu[] = [
+    {
+      rotulo: "Marcar como lido", icone: "check",
+      fazer: () => api.marcarServidorComoLido(acesso!, s.id).then(() => {
+        toast(`${s.nome} marcado como lido.`);
+        void dados.invalidateQueries({ queryKey: chavesDeConsulta.guild.naoLidas(s.id) });
+      }).catch((e: unknown) => toast(explicarFalha(e, "marcar como lido"))),
+    },
+    { tipo: "separador" },
+    { rotulo: "Convidar para o servidor", icone: "people", fazer: () => setAberto("convite") },
+    { rotulo: "Mudar apelido", icone: "edit", fazer: () => setAberto("apelido"), indisponivel: membros.data ? null : "carregando os membros" },
+    { tipo: "separador" },
+    { tipo: "submenu", rotulo: "Silenciar servidor", icone: "bell", itens: notificacoes.silenciar },
+    { tipo: "submenu", rotulo: "Notificações", icone: "bell", itens: notificacoes.niveis },
+    { tipo: "separador" },
+    { rotulo: "Criar canal", icone: "plus", fazer: () => setAberto("texto") },
+    { rotulo: "Criar categoria", icone: "plus", fazer: () => setAberto("categoria") },
+  ];
+  if (pode("MANAGE_GUILD")) {
+    itens.push(
+      { rotulo: "Configurações do servidor", icone: "settings", fazer: config("visao") },
+      { rotulo: "Integrações e bots", icone: "bot", fazer: config("integracoes") },
+      { rotulo: "Cargos e permissões", icone: "roles", fazer: config("cargos") },
+      { rotulo: "AutoMod", icone: "shield", fazer: config("automod") },
+      { rotulo: "Registro de auditoria", icone: "log", fazer: config("registro") },
+    );
+  }
+  itens.push({ tipo: "separador" }, { rotulo: "Sair do servidor", icone: "undo", perigosa: true, fazer: () => setAberto("sair") });
+  const fechar = (a: boolean) => { if (!a) setAberto(null); };
+  const dialogos = (
+    <>
+      <DialogoConvite aberto={aberto === "convite"} aoMudar={fechar} servidor={s.id} nomeDoServidor={s.nome} />
+      <DialogoApelido aberto={aberto === "apelido"} aoMudar={fechar} servidor={s.id} nomeDoServidor={s.nome} />
+      <DialogoSairDoServidor aberto={aberto === "sair"} aoMudar={fechar} servidor={s.id} nomeDoServidor={s.nome} />
+      <DialogoCriarCanal aberto={aberto === "texto" || aberto === "categoria"} aoMudar={fechar} servidor={s.id}
+        tipoInicial={aberto === "categoria" ? "categoria" : "texto"} />
+    </>
+  );
+  return { itens, dialogos };
+}
+
+function Trilho({ servidores, falhou, atual }: { servidores: readonly Servidor[]; falhou: boolean; atual: string | null }) {
+  const roteador = useRouter();
+  const [criar, setCriar] = useState(false);
+  return (
+    <nav className="trilho" aria-label="Servidores">
+      <ul>
+        <li className="trilho__item">
+          <Link href="/" aria-label="Mensagens diretas" title="Mensagens diretas" className="trilho__servidor trilho__inicio"><Logo /></Link>
+        </li>
+        <li className="trilho__separador" aria-hidden="true" />
+        {falhou ? <li className="trilho__falha" title="Não consegui atualizar a lista de servidores.">!</li> : null}
+        {servidores.map((s) => <BotaoDoServidor key={s.id} s={s} atual={s.id === atual} />)}
+        <li className="trilho__separador" aria-hidden="true" />
+        <li className="trilho__item">
+          <button type="button" className="trilho__servidor trilho__criar" aria-label="Criar servidor" title="Criar servidor" onClick={() => setCriar(true)}>
+            <Icone nome="plus" />
+          </button>
+        </li>
+      </ul>
+      <DialogoCriarServidor aberto={criar} aoMudar={setCriar} aoCriar={(id) => roteador.push(`/canais?${new URLSearchParams({ servidor: id })}`)} />
+    </nav>
+  );
+}
+
+function MenuDeNotificacoesDoCanal({ servidor, canal }: { servidor: string; canal: string }) {
+  const n = useItensDeNotificacao(servidor, canal, true);
+  const rotulo = n.ate !== null ? `Notificações do canal — silenciado até ${dataDoSilencio(n.ate)}` : "Notificações do canal";
+  return (
+    <MenuDeContexto rotulo={rotulo} itens={[...n.niveis, { tipo: "separador" }, ...n.silenciar]} abrirNoClique>
+      <button type="button" className="cabecalho__botao" aria-label={rotulo} title={rotulo}><Icone nome="bell" /></button>
+    </MenuDeContexto>
+  );
+}
+
+function Cabecalho({ servidor, nomeDoServidor, canal, estreita, largura }: {
+  servidor: string | null; nomeDoServidor: string | null; canal: Canal | null; estreita: boolean; largura: number;
+}) {
+  const pagina = usePagina();
+  const conversa = canal && canal.tipo !== "voz" && canal.tipo !== "palco" && canal.tipo !== "forum";
+  const membros = () => (largura >= MEMBROS_AO_LADO_DESDE ? pagina.mudar({ membros: !pagina.membros }) : pagina.mudar({ painelDeMembros: !pagina.painelDeMembros }));
+  return (
+    <header className="cabecalho-do-canal">
+      {estreita ? (canal && servidor
+        ? <Link href={`/canais?${new URLSearchParams({ servidor })}`} className="cabecalho__botao" aria-label="Voltar aos canais"><Icone nome="chevron" /></Link>
+        : <button type="button" className="cabecalho__botao" aria-label="Abrir menu" onClick={() => pagina.mudar({ gaveta: true })}><Icone nome="list" /></button>) : null}
+      {canal ? (
+        <h1 className="cabecalho__titulo">
+          <Icone nome={ICONES_DO_CABECALHO[canal.tipo] ?? "hash"} tamanho={18} />
+          <span>{canal.nome}</span>
+          {!estreita && canal.topico ? <><span className="cabecalho__divisor" aria-hidden="true" /><span className="cabecalho__topico">{canal.topico}</span></> : null}
+        </h1>
+      ) : <h1 className="cabecalho__titulo">{nomeDoServidor ?? "Pirela"}</h1>}
+      <div className="cabecalho__botoes">
+        {!estreita && conversa ? <button type="button" className="cabecalho__botao" aria-label="Tópicos" title="Tópicos"><Icone nome="threads" /></button> : null}
+        {!estreita && canal && servidor ? <MenuDeNotificacoesDoCanal servidor={servidor} canal={canal.id} /> : null}
+        {!estreita && conversa ? <button type="button" className="cabecalho__botao" aria-label="Mensagens fixadas" title="Mensagens fixadas"><Icone nome="pin" /></button> : null}
+        <button type="button" className="cabecalho__botao" aria-label="Membros" title="Membros" aria-pressed={largura >= MEMBROS_AO_LADO_DESDE ? pagina.membros : pagina.painelDeMembros} onClick={membros}>
+          <Icone nome="users" />
+        </button>
+        {!estreita ? (
+          <>
+            <button type="button" className="cabecalho__botao" aria-label="Buscar" title="Buscar"
+              onClick={() => window.dispatchEvent(new KeyboardEvent("keydown", { key: "k", ctrlKey: true }))}><Icone nome="search" /></button>
+            <button type="button" className="cabecalho__botao" aria-label="Caixa de entrada" title="Caixa de entrada" aria-pressed={pagina.caixa}
+              onClick={() => pagina.mudar({ caixa: !pagina.caixa })}><Icone nome="inbox" /></button>
+          </>
+        ) : null}
+      </div>
+    </header>
+  );
+}
+
+function Gaveta({ servidores }: { servidores: readonly Servidor[] }) {
+  const pagina = usePagina();
+  const { conta } = useSessao();
+  const [criar, setCriar] = useState(false);
+  const roteador = useRouter();
+  return (
+    <Dialogo aberto={pagina.gaveta} aoMudar={(a) => pagina.mudar({ gaveta: a })} titulo="Menu" className="gaveta">
+      <section aria-label="Servidores">
+        <h3>Servidores</h3>
+        {servidores.length === 0 ? <p>Você ainda não está em nenhum servidor.</p> : (
+          <ul>{servidores.map((s) => (
+            <li key={s.id}><Link href={`/canais?${new URLSearchParams({ servidor: s.id })}`} onClick={() => pagina.mudar({ gaveta: false })}>{s.nome}</Link></li>
+          ))}</ul>
+        )}
+        <button type="button" onClick={() => setCriar(true)}>Criar servidor</button>
+      </section>
+      <nav aria-label="Conta">
+        <Link href="/configuracoes?secao=perfil">Perfil e conta</Link>
+        <Link href="/configuracoes?secao=conta">Segurança e privacidade</Link>
+        <Link href="/parear">Aparelhos conectados</Link>
+      </nav>
+      <span hidden>{conta}</span>
+      <DialogoCriarServidor aberto={criar} aoMudar={setCriar} aoCriar={(id) => roteador.push(`/canais?${new URLSearchParams({ servidor: id })}`)} />
+    </Dialogo>
+  );
+}
+
+function Canais() {
+  const busca = useSearchParams();
+  const largura = useLarguraDaJanela();
+  const estreita = largura <= ESTREITA_ATE;
+  const pagina = usePagina();
+  const servidores = useMeusServidores();
+  const lista = servidores.data ?? [];
+  const idDoServidor = busca.get("servidor") ?? lista[0]?.id ?? null;
+  const idDoCanal = busca.get("canal");
+  const servidor = lista.find((s) => s.id === idDoServidor) ?? null;
+  const canais = useCanais(idDoServidor);
+  const canal = useMemo(() => canais.data?.find((c) => c.id === idDoCanal) ?? null, [canais.data, idDoCanal]);
+  const membrosAoLado = largura >= MEMBROS_AO_LADO_DESDE;
+
+  useEffect(() => {
+    if (idDoServidor && idDoCanal) pagina.lembrarCanal(idDoServidor, idDoCanal);
+  }, [idDoServidor, idDoCanal, pagina.lembrarCanal]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  const abrirCartao = (origem: "lista" | "voz") => (conta: string, e: MouseEvent<HTMLElement>) => {
+    if (!idDoServidor) return;
+    pagina.mudar({ cartao: { servidor: idDoServidor, conta, origem, x: e.clientX, y: e.clientY, devolverFoco: e.currentTarget } });
+  };
+
+  const falhaDaLista = servidores.isError ? textoDaFalha(servidores.error) : null;
+  const principal = (() => {
+    if (idDoCanal && !idDoServidor) {
+      return <FalhaAoCarregar oQue="esta conversa" detalhe="O endereço não aponta para um canal." />;
+    }
+    if (!idDoCanal) {
+      if (servidores.isSuccess && lista.length === 0) {
+        return (
+          <Vazio titulo="Brejo silencioso por aqui" linha={<>Você ainda não está em nenhum servidor. Crie o seu no <strong>+</strong> da barra à esquerda, ou abra o link de convite que alguém te mandou.</>}>
+            <Logo />
+          </Vazio>
+        );
+      }
+      return <Vazio titulo="Escolha um canal" linha="A conversa aparece aqui. Escolha um canal na lista ao lado." />;
+    }
+    return <div className="conversa" data-canal={idDoCanal} />;
+  })();
+
+  const colunaDeCanais = idDoServidor ? (
+    <div className="barra-lateral">
+      <div className="barra-lateral__topo">
+        <h2 className="barra-lateral__nome">{servidor?.nome ?? ""}</h2>
+        {servidor ? <MenuDoServidorNoTopo s={servidor} /> : null}
+      </div>
+      <ListaDeCanais servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? ""} canalAberto={idDoCanal}
+        escondida={servidores.isError} aoAbrirCartao={abrirCartao("voz")} />
+    </div>
+  ) : null;
+
+  return (
+    <div className={`pagina-dos-canais${estreita ? " pagina-dos-canais--estreita" : ""}`}>
+      {estreita ? null : <Trilho servidores={lista} falhou={servidores.isError} atual={idDoServidor} />}
+      {!estreita || !idDoCanal ? colunaDeCanais : null}
+      {!estreita || idDoCanal ? (
+        <main className="area-principal">
+          <Cabecalho servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? null} canal={canal} estreita={estreita} largura={largura} />
+          {falhaDaLista ? <div className="barra-de-falha" role="alert">{falhaDaLista}</div> : null}
+          <div className="area-principal__corpo">
+            {principal}
+            {membrosAoLado && pagina.membros && idDoServidor ? (
+              <aside className="coluna-de-membros" aria-label="Membros">
+                <ListaDeMembros servidor={idDoServidor} aoAbrirCartao={abrirCartao("lista")} />
+              </aside>
+            ) : null}
+          </div>
+        </main>
+      ) : null}
+      {!membrosAoLado && pagina.painelDeMembros && idDoServidor ? (
+        <PainelDeMembros servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? ""} aoAbrirCartao={abrirCartao("lista")} />
+      ) : null}
+      {pagina.cartao ? <CartaoDoMembro aberto={pagina.cartao} nomeDoServidor={servidor?.nome ?? ""} aoFechar={() => pagina.mudar({ cartao: null })} /> : null}
+      {pagina.caixa ? <CaixaDeMencoes /> : null}
+      <Retomar servidor={idDoServidor} />
+      <Gaveta servidores={lista} />
+    </div>
+  );
+}
+
+function MenuDoServidorNoTopo({ s }: { s: Servidor }) {
+  const menu = useMenuDoServidor(s);
+  return (
+    <>
+      <MenuDeContexto rotulo="Menu do servidor" itens={menu.itens} abrirNoClique>
+        <button type="button" className="cabecalho__botao" aria-label="Menu do servidor"><Icone nome="chevron" /></button>
+      </MenuDeContexto>
+      {menu.dialogos}
+    </>
+  );
+}
+
+function PainelDeMembros({ servidor, nomeDoServidor, aoAbrirCartao }: {
+  servidor: string; nomeDoServidor: string; aoAbrirCartao(conta: string, e: MouseEvent<HTMLElement>): void;
+}) {
+  const pagina = usePagina();
+  const membros = useMembros(servidor);
+  const [busca, setBusca] = useState("");
+  const online = (membros.data ?? []).filter((m) => !m.bot && m.presenca && m.presenca !== "offline").length;
+  return (
+    <aside className="painel-de-membros" aria-label="Membros">
+      <header className="painel-de-membros__topo">
+        <button type="button" className="cabecalho__botao" onClick={() => pagina.mudar({ painelDeMembros: false })}>Voltar</button>
+        <Avatar nome={nomeDoServidor} tamanho={28} semente={servidor} />
+        <div><strong>Membros</strong><br />{`${nomeDoServidor} · ${online} online`}</div>
+      </header>
+      <input className="campo__entrada" aria-label="Buscar membro" placeholder="Buscar membro" value={busca} onChange={(e) => setBusca(e.target.value)} />
+      <ListaDeMembros servidor={servidor} busca={busca} aoAbrirCartao={aoAbrirCartao} />
+      <p className="painel-de-membros__pe">Toque para ver o perfil · toque e segure para opções</p>
+    </aside>
+  );
+}
+
+/** "/canais": the servers page. */
+export function PaginaDosCanais() {
+  return (
+    <PortaoDaSessao>
+      <ProvedorDaPagina>
+        <Suspense>
+          <Canais />
+        </Suspense>
+      </ProvedorDaPagina>
+    </PortaoDaSessao>
+  );
+}
