@@ -46,6 +46,7 @@ import { pathToFileURL } from "node:url";
 import { criarMensagensDiretas } from "./mensagens-diretas.mjs";
 export { regrasDoConsole, permissoesDoCargo, perfilDaEmpresa, EMPRESA } from "./business.mjs";
 import { criarVitrineDeTeste } from "./vitrine-de-teste.mjs";
+export { regrasDosCanais, BREJO, LAGOA, EVERYONE_DO_BREJO, CANAIS_DO_BREJO, MEMBROS_DO_BREJO } from "./canais.mjs";
 
 function argumento(nome, padrao) {
   const i = process.argv.indexOf(`--${nome}`);

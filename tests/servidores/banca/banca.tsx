@@ -11,7 +11,7 @@ import { PortaoDaSessao, ProvedorDeSessao } from "@/fundacao/sessao";
 import type { NoDeMarcacao } from "@/nucleo";
 import {
   ConteudoMarcado, DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoDePermissoes, DialogoSairDoServidor,
-  MenuDeContexto, ProvedorDeAutores, CONTEXTO_VAZIO, useItensDeCargos, type ItemDoMenu,
+  MenuDeContexto, ProvedorDeAutores, CONTEXTO_VAZIO, useItensDeCargos, type ItemDoMenu, PaginaDosCanais,
 } from "@/servidores";
 
 const q = new URLSearchParams(window.location.search);
@@ -108,6 +108,8 @@ function Peca() {
           <div style={{ height: 3000 }} />
         </div>
       );
+    case "canais":
+      return <PaginaDosCanais />;
     default:
       return <p>Peça desconhecida.</p>;
   }

@@ -1,6 +1,6 @@
 "use client";
 import { useQueryClient } from "@tanstack/react-query";
-import { useRouter } from "next/navigation";
+import { usePathname, useRouter } from "next/navigation";
 import { useMemo, useState, type DragEvent, type MouseEvent } from "react";
 import { chavesDeConsulta, explicarFalha } from "@/fundacao/api";
 import { Avatar, FalhaAoCarregar, Carregando, Icone, type NomeDoIcone } from "@/fundacao/kit";
@@ -32,6 +32,7 @@ export function ListaDeCanais({ servidor, nomeDoServidor, canalAberto, deTurmas,
 }) {
   const { acesso } = useSessao();
   const roteador = useRouter();
+  const caminho = usePathname();
   const toast = useToast();
   const dados = useQueryClient();
   const pagina = usePagina();
@@ -78,7 +79,7 @@ export function ListaDeCanais({ servidor, nomeDoServidor, canalAberto, deTurmas,
     pagina.lembrarCanal(servidor, c.id);
     pagina.mudar({ gaveta: false });
     if (e.defaultPrevented || e.button !== 0 || e.metaKey || e.ctrlKey || e.shiftKey || e.altKey) return;
-    if (window.location.pathname.replace(/\/$/, "").endsWith("/canais")) {
+    if (caminho.replace(/\/$/, "").endsWith("/canais")) {
       e.preventDefault();
       roteador.push(linkDoCanal(servidor, c.id));
     }

@@ -4,7 +4,7 @@ import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
 import { Suspense, useEffect, useMemo, useState, type MouseEvent } from "react";
 import { chavesDeConsulta, explicarFalha, FalhaDaApi, SemRede } from "@/fundacao/api";
-import { Avatar, corDaSemente, Dialogo, Icone, iniciais, Logo, Vazio, FalhaAoCarregar, type NomeDoIcone } from "@/fundacao/kit";
+import { Avatar, corDaSemente, Dialogo, Icone, iniciais, Logo, RostoDoPirela, Vazio, FalhaAoCarregar, type NomeDoIcone } from "@/fundacao/kit";
 import { useToast } from "@/fundacao/layout";
 import { PortaoDaSessao, useSessao } from "@/fundacao/sessao";
 import * as api from "../api";
@@ -123,7 +123,7 @@ function Trilho({ servidores, falhou, atual }: { servidores: readonly Servidor[]
     <nav className="trilho" aria-label="Servidores">
       <ul>
         <li className="trilho__item">
-          <Link href="/" aria-label="Mensagens diretas" title="Mensagens diretas" className="trilho__servidor trilho__inicio"><Logo /></Link>
+          <Link href="/" aria-label="Mensagens diretas" title="Mensagens diretas" className="trilho__servidor trilho__inicio"><RostoDoPirela tamanho={32} /></Link>
         </li>
         <li className="trilho__separador" aria-hidden="true" />
         {falhou ? <li className="trilho__falha" title="Não consegui atualizar a lista de servidores.">!</li> : null}
@@ -159,7 +159,7 @@ function Cabecalho({ servidor, nomeDoServidor, canal, estreita, largura }: {
   return (
     <header className="cabecalho-do-canal">
       {estreita ? (canal && servidor
-        ? <Link href={`/canais?${new URLSearchParams({ servidor })}`} className="cabecalho__botao" aria-label="Voltar aos canais"><Icone nome="chevron" /></Link>
+        ? <Link href={`/canais?${new URLSearchParams({ servidor })}`} className="cabecalho__botao cabecalho__voltar" aria-label="Voltar aos canais"><Icone nome="chevron" /></Link>
         : <button type="button" className="cabecalho__botao" aria-label="Abrir menu" onClick={() => pagina.mudar({ gaveta: true })}><Icone nome="list" /></button>) : null}
       {canal ? (
         <h1 className="cabecalho__titulo">

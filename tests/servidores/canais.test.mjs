@@ -1,0 +1,206 @@
+// The servers page in headless Chromium, built from the web interface's
+// sources into the servers' bench, against the stand-in REST API and its
+// servers fixture. Run: node --test tests/servidores/canais.test.mjs
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { criarApiDeTeste, regrasDosCanais, EVERYONE_DO_BREJO } from "../apoio/api-de-teste.mjs";
+import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
+import { construirBanca, servirBanca } from "./banca.mjs";
+
+const require = createRequire(path.join(WEB, "package.json"));
+const { chromium } = require("playwright-core");
+const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
+const ESPERA = { timeout: 20_000 };
+const FOTOS = process.env.PIRELA_FOTOS;
+
+let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx;
+
+before(async () => {
+  pastaDaCa = certificados();
+  pastaDaBanca = await construirBanca();
+  [api, banca, navegador] = await Promise.all([
+    criarApiDeTeste({ certificados: pastaDaCa }),
+    servirBanca(pastaDaBanca),
+    chromium.launch({ executablePath: CHROMIUM }),
+  ]);
+});
+
+after(async () => {
+  await navegador?.close();
+  await banca?.fechar();
+  await api?.fechar();
+  fs.rmSync(pastaDaCa, { recursive: true, force: true });
+  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
+});
+
+beforeEach(() => api.limpar());
+afterEach(async () => {
+  await ctx?.close();
+  ctx = undefined;
+});
+
+async function abrir({ busca = "", viewport = { width: 1200, height: 800 }, regras = [], opcoes = {}, tema } = {}) {
+  api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
+  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true, colorScheme: tema ?? "dark" });
+  await encaminharApi(ctx, api, banca.origem);
+  const pagina = await ctx.newPage();
+  await pagina.goto(`${banca.origem}/?peca=canais${busca}`);
+  return pagina;
+}
+
+const consulta = (pagina) => pagina.evaluate(() => Object.fromEntries(new URLSearchParams(window.location.search)));
+const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
+
+async function esperarAte(condicao) {
+  const fim = Date.now() + 15_000;
+  while (!(await condicao())) {
+    if (Date.now() > fim) throw new Error("tempo esgotado");
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+}
+
+describe("navigation", () => {
+  it("opens the first server, follows channels, and a server left on a channel returns to it", async () => {
+    const pagina = await abrir();
+    const lista = pagina.getByRole("navigation", { name: "Canais" });
+    await lista.getByRole("link", { name: /geral/ }).waitFor(ESPERA);
+    // The unread channel says so; the private one too; the room lists its people.
+    assert.match(await lista.getByRole("link", { name: /duvidas/ }).textContent(), /\(novidade\)/);
+    assert.match(await lista.getByRole("link", { name: /mural/ }).textContent(), /\(privado\)/);
+    await lista.getByText("Girino").waitFor(ESPERA);
+    await pagina.getByText("Escolha um canal", { exact: true }).waitFor(ESPERA);
+
+    await lista.getByRole("link", { name: /duvidas/ }).click();
+    assert.deepEqual(await consulta(pagina), { peca: "canais", servidor: "100", canal: "21", rota: "/canais" });
+    assert.equal(await lista.getByRole("link", { name: /duvidas/ }).getAttribute("aria-current"), "page");
+    await pagina.getByRole("heading", { level: 1, name: "duvidas" }).waitFor(ESPERA);
+
+    const trilho = pagina.getByRole("navigation", { name: "Servidores" });
+    await trilho.getByRole("link", { name: "Lagoa Azul" }).click();
+    await lista.getByRole("link", { name: /off-topic/ }).waitFor(ESPERA);
+    assert.deepEqual(await consulta(pagina), { peca: "canais", servidor: "200", rota: "/canais" });
+    await trilho.getByRole("link", { name: "Brejo" }).click();
+    await lista.getByRole("link", { name: /geral/ }).waitFor(ESPERA);
+    assert.equal((await consulta(pagina)).canal, "21");
+  });
+
+  it("a collapsed category hides its channels; a collapsed room counts its people across a reload", async () => {
+    const pagina = await abrir();
+    const lista = pagina.getByRole("navigation", { name: "Canais" });
+    await lista.getByRole("button", { name: "Estudos", exact: true }).click();
+    await lista.getByRole("link", { name: /duvidas/ }).waitFor({ state: "detached", ...ESPERA });
+    await lista.getByRole("button", { name: "Estudos", exact: true }).click();
+    await lista.getByRole("button", { name: "Esconder quem está em Sala de estudo" }).click();
+    await lista.getByText("2 pessoas na sala").waitFor(ESPERA);
+    await pagina.reload();
+    await lista.getByText("2 pessoas na sala").waitFor(ESPERA);
+    await lista.getByRole("button", { name: "Mostrar quem está em Sala de estudo" }).waitFor(ESPERA);
+  });
+
+  it("groups the members: founder, roles by position, members, bots, offline", async () => {
+    const pagina = await abrir();
+    const coluna = pagina.getByRole("complementary", { name: "Membros" });
+    await coluna.getByText("Offline — 1").waitFor(ESPERA);
+    const titulos = await coluna.locator(".lista-de-membros__titulo").allTextContents();
+    assert.deepEqual(titulos, ["Fundador — 1", "Moderação — 1", "Monitoria — 1", "Membros — 1", "Bots — 1", "Offline — 1"]);
+    // The column's switch leaves the narrow overlay alone.
+    await pagina.getByRole("button", { name: "Membros", exact: true }).click();
+    await coluna.waitFor({ state: "detached", ...ESPERA });
+    assert.equal(await pagina.locator(".painel-de-membros").count(), 0);
+  });
+});
+
+describe("reordering by drag", () => {
+  const REORDENAR = "/guilds/100/channels";
+  for (const [caso, arrastado, alvo, esperado] of [
+    ["own row: to the end of its category", /duvidas/, (l) => l.getByRole("link", { name: /duvidas/ }),
+      ["10", "20", "22@20", "21@20", "30", "31@30"]],
+    ["a category header: to its end", /geral/, (l) => l.getByRole("button", { name: "Avisos", exact: true }),
+      ["20", "21@20", "22@20", "30", "31@30", "10@30"]],
+  ]) {
+    it(caso, async () => {
+      const pagina = await abrir({ opcoes: { gerente: true } });
+      const lista = pagina.getByRole("navigation", { name: "Canais" });
+      await lista.getByRole("button", { name: "Editar geral" }).waitFor(ESPERA);
+      await lista.getByRole("link", { name: arrastado }).dragTo(alvo(lista), { sourcePosition: { x: 30, y: 8 }, targetPosition: { x: 10, y: 4 } });
+      await esperarAte(() => recebidos("PATCH", REORDENAR).length === 1);
+      const corpo = JSON.parse(recebidos("PATCH", REORDENAR)[0].corpo);
+      assert.deepEqual(corpo.map((p) => `${p.canal}${p.categoria ? `@${p.categoria}` : ""}`), esperado);
+      assert.deepEqual(corpo.map((p) => p.posicao), esperado.map((_, i) => i));
+    });
+  }
+
+  it("is not offered without the right to manage channels", async () => {
+    const pagina = await abrir();
+    const lista = pagina.getByRole("navigation", { name: "Canais" });
+    await lista.getByRole("link", { name: /geral/ }).waitFor(ESPERA);
+    assert.equal(await lista.getByRole("link", { name: /geral/ }).getAttribute("draggable"), "false");
+    assert.equal(await lista.getByRole("button", { name: "Editar geral" }).count(), 0);
+  });
+});
+
+describe("the override editor", () => {
+  const regra = (alvo) => `/guilds/100/channels/10/permissions/${alvo}`;
+  it("'Canal privado' turns @everyone's allowed view into a denial; a bit back to Herdar everywhere removes the entry", async () => {
+    const pagina = await abrir({ opcoes: { gerente: true, sobreposicoes: [
+      { alvo: EVERYONE_DO_BREJO, tipo: "papel", allow: "1", deny: "0" },
+      { alvo: "103", tipo: "papel", allow: "2", deny: "0" },
+    ] } });
+    await pagina.getByRole("button", { name: "Editar geral" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Editar canal" });
+    await dialogo.getByRole("tab", { name: "Permissões" }).click();
+    const privado = dialogo.getByRole("checkbox", { name: /Canal privado/ });
+    await privado.waitFor(ESPERA);
+    assert.equal(await privado.isChecked(), false);
+    await privado.check();
+    await esperarAte(() => recebidos("PUT", regra(EVERYONE_DO_BREJO)).length === 1);
+    assert.deepEqual(JSON.parse(recebidos("PUT", regra(EVERYONE_DO_BREJO))[0].corpo), { tipo: "papel", allow: "0", deny: "1" });
+
+    const alvos = dialogo.getByRole("region", { name: "Com regra neste canal" });
+    await alvos.getByRole("button", { name: "Monitoria" }).click();
+    const enviar = dialogo.getByRole("radiogroup", { name: "Enviar mensagens" });
+    assert.equal(await enviar.getByRole("radio", { name: "Permitir" }).isChecked(), true);
+    await enviar.getByRole("radio", { name: "Herdar" }).check();
+    await esperarAte(() => recebidos("DELETE", regra("103")).length === 1);
+    assert.equal(recebidos("PUT", regra("103")).length, 0);
+  });
+});
+
+describe("the member card", () => {
+  it("in a 520 px tall window it stays 12 px from the top and scrolls inside", async () => {
+    const pagina = await abrir({ viewport: { width: 1200, height: 520 } });
+    const coluna = pagina.getByRole("complementary", { name: "Membros" });
+    const linha = coluna.getByText("Perereca");
+    await linha.waitFor(ESPERA);
+    const caixa = await linha.boundingBox();
+    await pagina.mouse.click(caixa.x + 5, caixa.y + 5);
+    const cartao = pagina.getByRole("dialog", { name: "Cartão de Perereca" });
+    await cartao.getByText("@perereca · ele/dele").waitFor(ESPERA);
+    const onde = await cartao.boundingBox();
+    assert.equal(Math.round(onde.y), 12);
+    assert.equal(Math.round(onde.x), Math.max(12, Math.min(Math.round(caixa.x + 5) - 364, 1200 - 352)));
+    assert.ok(onde.y + onde.height <= 520, "the card stays inside the window");
+    assert.ok(await cartao.evaluate((e) => e.scrollHeight > e.clientHeight), "the card scrolls inside itself");
+    await pagina.keyboard.press("Escape");
+    await cartao.waitFor({ state: "detached", ...ESPERA });
+  });
+});
+
+describe("looks", () => {
+  it("at 1200 and 740 px in both themes", async (t) => {
+    if (!FOTOS) return t.skip("PIRELA_FOTOS names the folder for the screenshots");
+    fs.mkdirSync(FOTOS, { recursive: true });
+    for (const tema of ["dark", "light"]) {
+      for (const largura of [1200, 740]) {
+        const pagina = await abrir({ busca: "&servidor=100&canal=10", viewport: { width: largura, height: 800 }, tema, opcoes: { gerente: true } });
+        await pagina.getByRole("heading", { level: 1, name: /geral/ }).waitFor(ESPERA);
+        await pagina.screenshot({ path: path.join(FOTOS, `canais-${largura}-${tema}.png`) });
+        await ctx.close();
+        ctx = undefined;
+      }
+    }
+  });
+});
