@@ -5,13 +5,13 @@ import { useQuery } from "@tanstack/react-query";
 import { useSearchParams } from "next/navigation";
 import { useEffect, useRef, useState } from "react";
 import { Avatar, Botao, DialogoDeConfirmacao, Icone } from "@/fundacao/kit";
-import { estadoDasChamadas } from "@/fundacao/layout/chamadas";
 import { useSessaoOpcional } from "@/fundacao/sessao";
 import { CHAVE_DAS_DMS } from "./avisos";
 import { usarLigacao } from "./chamada";
 import type { FaseDaLigacao } from "./ligacao";
 import { rest } from "./rest";
 import { duracaoDaLigacao } from "./sinais";
+import { usarSala } from "./sala";
 import { AVISO_SEM_WEBRTC, temWebRtc } from "./webrtc";
 
 type Objeto = Record<string, unknown>;
@@ -83,8 +83,8 @@ export function TelaDaLigacao() {
   const [agora, setAgora] = useState(() => Date.now());
   const [confirmar, setConfirmar] = useState(false);
   const [semWebRtc, setSemWebRtc] = useState(false);
-  const sala = null as { nomeDoCanal: string; nomeDoServidor: string } | null;
-  const naSala = estadoDasChamadas((s) => s.salaDeVoz);
+  const sala = usarSala((s) => s.chamada);
+  const naSala = usarSala((s) => s.situacao.tipo === "dentro" || s.situacao.tipo === "reconectando" || s.situacao.tipo === "entrando");
 
   useEffect(() => {
     usarLigacao.getState().definir_sessao(acesso, conta);

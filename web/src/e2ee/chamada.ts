@@ -5,19 +5,15 @@ import { tocarTom, type NomeDoTom } from "@/fundacao/kit";
 import { definirGanchoDeChamada } from "./avisos";
 import { criarLigacao, preparar_midia } from "./ligacao";
 import { enviar_dm, sincronizar_dm } from "./motor";
-
-let sairDaSala: () => void = () => {};
-
-/** The voice rooms give the calls their way out of a room. */
-export function definirSaidaDaSala(f: () => void): void {
-  sairDaSala = f;
-}
+import { usarSala } from "./sala";
 
 export const usarLigacao = criarLigacao({
   sincronizar: sincronizar_dm,
   enviar: enviar_dm,
   preparar: preparar_midia,
-  sairDaSala: () => sairDaSala(),
+  sairDaSala: () => {
+    if (usarSala.getState().situacao.tipo !== "fora") usarSala.getState().sair();
+  },
   agora: () => Date.now(),
 });
 

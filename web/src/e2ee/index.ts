@@ -48,7 +48,21 @@ export { chaves as chavesDoBanco, NOME_DO_BANCO } from "./banco";
 export type { AparelhoDaConta } from "./rest";
 export { HistoricoDaConta } from "./HistoricoDaConta";
 export { TelaDaLigacao } from "./TelaDaLigacao";
-export { usarLigacao, definirSaidaDaSala } from "./chamada";
+export { usarLigacao } from "./chamada";
+export { ChamadaGlobal } from "./ChamadaGlobal";
+export {
+  usarSala,
+  listasDasSalas,
+  TEXTOS_DA_SALA,
+  CHAVE_DA_SALA,
+  type EstadoDaSala,
+  type ChamadaDaSala,
+  type SituacaoDaSala,
+  type Estatisticas,
+  type ResultadoDeAssistir,
+} from "./sala";
+export { restDaSala } from "./rest-de-voz";
+export { unirPorConta, type ParticipanteDeVoz, type ListaDaSala, type ResultadoDoEvento } from "./participantes";
 export {
   TEMPO_DE_TOQUE,
   TEXTOS_DA_LIGACAO,

@@ -11,5 +11,4 @@ export { AtualizacaoDoDesktop } from "./AtualizacaoDoDesktop";
 export { estadoDasChamadas, useEmChamada } from "./chamadas";
 export { ModalDoPerfil, useAbrirSecao } from "./ModalDoPerfil";
 export { rotaDaSecao, enderecoDaSecao, CHAVES_DAS_SECOES } from "./secoes";
-export { ChamadaGlobal } from "./Inertes";
 export { CascaDaPagina } from "./CascaDaPagina";

@@ -1,0 +1,111 @@
+"use client";
+// The room's page-wide part: it binds the room engine to the session, plays
+// the voices on every page, takes the gateway's room events and rejoins a
+// room interrupted by a reload.
+import { useQueryClient } from "@tanstack/react-query";
+import { useEffect, useRef } from "react";
+import { chavesDeConsulta } from "@/fundacao/api";
+import { useSessaoOpcional } from "@/fundacao/sessao";
+import { useNucleo } from "@/nucleo";
+import { lerDispositivosDeVoz } from "./ajustes-de-voz";
+import { rotear_saida } from "./microfone";
+import { listasDasSalas, usarSala } from "./sala";
+
+type Objeto = Record<string, unknown>;
+const objeto = (v: unknown): Objeto => (v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Objeto) : {});
+const texto = (v: unknown): string | null => (typeof v === "string" && v !== "" ? v : typeof v === "number" ? String(v) : null);
+
+async function microfonePermitido(): Promise<boolean> {
+  try {
+    const p = await navigator.permissions.query({ name: "microphone" as PermissionName });
+    return p.state === "granted";
+  } catch {
+    return false;
+  }
+}
+
+export function ChamadaGlobal() {
+  const sessao = useSessaoOpcional();
+  const dentro = sessao?.situacao === "dentro";
+  const acesso = dentro ? (sessao.acesso ?? null) : null;
+  const conta = dentro ? (sessao.conta ?? null) : null;
+  const { aoEvento } = useNucleo();
+  const dados = useQueryClient();
+  const remoto = usarSala((s) => s.remoto);
+  const surdo = usarSala((s) => s.surdo);
+  const audio = useRef<HTMLAudioElement>(null);
+  const tinhaSessao = useRef(false);
+
+  useEffect(() => {
+    usarSala.getState().definir_sessao_da_sala(acesso, conta);
+    if (acesso && !tinhaSessao.current) {
+      tinhaSessao.current = true;
+      const { interrompida, situacao } = usarSala.getState();
+      if (interrompida && situacao.tipo === "fora") {
+        void microfonePermitido().then((sim) => {
+          const agora = usarSala.getState();
+          if (sim && agora.interrompida && agora.situacao.tipo === "fora") agora.entrar(agora.interrompida);
+        });
+      }
+    }
+    if (!acesso && tinhaSessao.current) {
+      tinhaSessao.current = false;
+      usarSala.getState().sair();
+    }
+  }, [acesso, conta]);
+
+  useEffect(() => {
+    if (!conta) return;
+    const fora = [
+      aoEvento("voz.estado", (d) => {
+        const r = listasDasSalas.aplicar_evento_de_voz(d);
+        if (r.tipo === "lacuna") {
+          if (r.guild) void dados.invalidateQueries({ queryKey: chavesDeConsulta.guild.voz(r.guild) });
+        } else if (r.tipo === "aplicada") {
+          usarSala.getState().vozMudou(r.canal, r.sala.lista);
+        }
+      }),
+      aoEvento("voice.move", (d) => {
+        const e = objeto(d);
+        const destino = texto(e.destino) ?? texto(e.canal);
+        const { chamada, situacao } = usarSala.getState();
+        if (!destino || !chamada || situacao.tipo === "fora" || destino === chamada.canal) return;
+        usarSala.getState().entrar({ ...chamada, canal: destino, nomeDoCanal: texto(e.nome) ?? "" });
+      }),
+      aoEvento("voz.palco", (d) => {
+        const e = objeto(d);
+        const canal = texto(e.canal);
+        const podeFalar = e.pode_falar ?? e.podeFalar;
+        if (canal && typeof podeFalar === "boolean") usarSala.getState().aplicarPalco(canal, podeFalar);
+      }),
+    ];
+    return () => fora.forEach((f) => f());
+  }, [aoEvento, conta, dados]);
+
+  // Playback the system refused is tried again at the next pointer press.
+  useEffect(() => {
+    const el = audio.current;
+    if (!el) return;
+    el.srcObject = remoto;
+    if (!remoto) return;
+    void rotear_saida(el, lerDispositivosDeVoz().altoFalante);
+    let ouvindo = false;
+    const tentar = () => {
+      window.removeEventListener("pointerdown", tentar);
+      usarSala.getState().acordarSaida();
+      void el.play().catch(() => {});
+    };
+    el.play().catch(() => {
+      ouvindo = true;
+      window.addEventListener("pointerdown", tentar, { once: true });
+    });
+    const acordar = () => usarSala.getState().acordarSaida();
+    window.addEventListener("pointerdown", acordar);
+    return () => {
+      if (ouvindo) window.removeEventListener("pointerdown", tentar);
+      window.removeEventListener("pointerdown", acordar);
+    };
+  }, [remoto]);
+
+  return <audio ref={audio} autoPlay hidden muted={surdo} />;
+}
