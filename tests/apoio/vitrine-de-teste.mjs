@@ -138,6 +138,32 @@ function historicoDeTeste(janela, agora) {
   return { janela, series: [{ pontos }] };
 }
 
+const produtoResumido = (p) => ({
+  ...publico(p), slug: null, modelo: null, capacidade_gb: null,
+  score: { nota: p.score, confianca: 80, criterios: [], ausentes: [] }, ofertas: [], destaques: {},
+});
+
+/** A catalogue product as the comparison sends it: one offer at its lowest price, one rating criterion. */
+function comparavel(p) {
+  const ofertas = p.menor_preco === null ? [] : [{
+    id: `o${p.id}`, loja: { nome: "KaBuM!" }, business: null, disponivel: true, comprar: "https://kabum.exemplo/p", preco: p.menor_preco,
+    preco_texto: p.menor_preco_texto, preco_de_texto: null, frete_gratis: p._frete_gratis, frete_texto: null, prazo_dias: p._prazo,
+    reputacao: 80, avaliacao_decimos: null, avaliacoes: null, atualizado_em: new Date().toISOString(),
+  }];
+  const criterios = p.score === null ? [] : [{ criterio: "preco", nome: "Preço", peso_milesimos: 200, valor: p.score }];
+  return { ...produtoResumido(p), score: { nota: p.score, confianca: 80, criterios, ausentes: [] }, ofertas, destaques: ofertas.length ? { menor_preco: ofertas[0].id } : {} };
+}
+
+function melhoresDe(produtos) {
+  const melhor = (valor) => produtos.filter((p) => valor(p) !== null).sort((a, b) => valor(b) - valor(a))[0];
+  const barato = melhor((p) => (p.menor_preco === null ? null : -p.menor_preco));
+  const nota = melhor((p) => p.score);
+  return [
+    ...(barato ? [{ rotulo: "Menor preço", produto: barato.id, fonte: "ofertas de hoje" }] : []),
+    ...(nota ? [{ rotulo: "Melhor Pirela Score", produto: nota.id, fonte: "Pirela Score v1" }] : []),
+  ];
+}
+
 function vinculosIniciais() {
   return [
     { id: "v1", titulo: "Unboxing do modelo 1", marca: "Sansung", produto_titulo: "Celulares modelo 1", url: "https://video.exemplo/v1", origem: "parceiro", parceria: "publi" },
@@ -176,7 +202,12 @@ export function criarVitrineDeTeste() {
       if (metodo === "GET" && produto) {
         const p = catalogo.find((x) => x.id === decodeURIComponent(produto[1]));
         if (!p) return { status: 404, corpo: { code: "NOT_FOUND" } };
-        return { status: 200, corpo: { ...publico(p), slug: null, modelo: null, capacidade_gb: null, score: { nota: p.score, confianca: 80, criterios: [], ausentes: [] }, ofertas: [], destaques: {} } };
+        return { status: 200, corpo: produtoResumido(p) };
+      }
+      if (metodo === "GET" && caminho === "/vitrine/comparar") {
+        const ids = (q.get("ids") ?? "").split(",");
+        const produtos = ids.map((id) => catalogo.find((x) => x.id === id)).filter(Boolean);
+        return { status: 200, corpo: { produtos: produtos.map(comparavel), melhores: melhoresDe(produtos) } };
       }
       if (metodo === "GET" && caminho === "/vitrine/favoritos") {
         return { status: 200, corpo: [...estado.favoritos].map((id) => {

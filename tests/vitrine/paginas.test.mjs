@@ -325,3 +325,52 @@ describe("product page", () => {
     }
   });
 });
+
+describe("comparison page", () => {
+  const celulas = (pagina) => pagina.locator("table tbody tr").evaluateAll((trs) =>
+    trs.map((tr) => [...tr.children].map((c) => c.textContent)));
+
+  it("four phones from the home: a fifth is refused, the table marks the service's winners, the back link returns", async () => {
+    const pagina = await abrir("/vitrine");
+    await pagina.getByRole("heading", { name: "Celulares", exact: true }).waitFor(ESPERA);
+    const caixas = pagina.locator(".vitrine-grupo").first().getByRole("checkbox", { name: "Comparar" });
+    for (let i = 0; i < 4; i++) await caixas.nth(i).check();
+    assert.equal(await caixas.nth(4).isDisabled(), true);
+    await pagina.getByRole("region", { name: "Comparação" }).getByRole("link", { name: "Comparar →" }).click();
+
+    await pagina.getByRole("heading", { name: "Comparar 4" }).waitFor(ESPERA);
+    const tabela = pagina.getByRole("table", { name: "Comparação de 4 celulares: um critério por linha" });
+    assert.equal(await tabela.locator("thead th").count(), 5);
+    const linhas = await celulas(pagina);
+    assert.deepEqual(linhas.map((l) => l[0]), ["Preço", "Pirela Score", "Avaliações", "Reputação do vendedor", "Entrega mais rápida", "Lojas", "Score: Preço"]);
+    assert.equal((await tabela.locator(".vitrine-vence").allTextContents()).length, 2);
+    assert.ok(linhas[0].some((c) => c.endsWith("Menor preço")) && linhas[1].some((c) => c.endsWith("Melhor Pirela Score")));
+    const itens = await pagina.getByRole("region", { name: "De onde vem cada “melhor”" }).getByRole("listitem").allTextContents();
+    assert.deepEqual(itens.map((t) => t.replace(/:.*— fonte:/, ":")), ["Menor preço: ofertas de hoje", "Melhor Pirela Score: Pirela Score v1"]);
+    await pagina.getByRole("button", { name: "Pergunte ao assistente qual escolher" }).waitFor(ESPERA);
+    const lida = api.requisicoes().find((r) => r.caminho === "/vitrine/comparar");
+    assert.equal(new URLSearchParams(lida.url.split("?")[1]).get("ids").split(",").length, 4);
+
+    await pagina.getByRole("link", { name: "Vitrine", exact: true }).first().click();
+    await pagina.getByRole("heading", { name: "Celulares", exact: true }).waitFor(ESPERA);
+  });
+
+  it("a phone and a notebook from the address, signed out: no winner, the note says why, no assistant box", async () => {
+    const pagina = await abrir("/vitrine/comparar?ids=1,2", [FORA]);
+    await pagina.getByRole("heading", { name: "Comparar 2" }).waitFor(ESPERA);
+    await pagina.getByText("Para comparar, escolha produtos da mesma categoria (Celulares). Sem produtos da mesma categoria, ninguém leva o “melhor”.").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("table", { name: "Comparação de 2 produtos: um critério por linha" }).locator(".vitrine-vence").count(), 0);
+    assert.equal(await pagina.getByRole("button", { name: "Pergunte ao assistente qual escolher" }).count(), 0);
+    const lida = api.requisicoes().find((r) => r.caminho === "/vitrine/comparar");
+    assert.equal(lida.cabecalhos.some(([k]) => k.toLowerCase() === "authorization"), false);
+  });
+
+  it("a failed comparison shows the service's message, read once", async () => {
+    const pagina = await abrir("/vitrine/comparar?ids=1,5", [
+      { metodo: "GET", caminho: "/vitrine/comparar", status: 422, corpo: { code: "INVALID", message: "Escolha de 2 a 4 produtos." } },
+    ]);
+    await pagina.getByRole("alert").filter({ hasText: "Escolha de 2 a 4 produtos." }).waitFor(ESPERA);
+    await pagina.waitForTimeout(300);
+    assert.equal(api.requisicoes().filter((r) => r.caminho === "/vitrine/comparar").length, 1);
+  });
+});

@@ -4,6 +4,7 @@
 import { useInfiniteQuery, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { chamarApi, FalhaDaApi, montarCaminho } from "@/fundacao/api";
 import { useSessao } from "@/fundacao/sessao";
+import type { Comparacao } from "./comparacao";
 import { estadoDoAssistente, montarBusca, type EstadoDoAssistente, type OpcoesDaBusca } from "./regras";
 import type {
   Carrinho, Colecao, Favorito, FiltrosDoCatalogo, HistoricoDePrecos, PaginaDoCatalogo, Produto, StatusDoAssistente, Vinculo,
@@ -66,6 +67,17 @@ export function useProduto(alvo: { id?: string | null; slug?: string | null }, j
     placeholderData: (anterior) => anterior,
   });
   return { produto, precos, caminho: p };
+}
+
+/** The comparison of the ids (commas between them), read once; an empty token without a session. */
+export function useComparacao(ids: string, ligada = true) {
+  const { situacao, acesso } = useSessao();
+  return useQuery({
+    queryKey: ["vitrine-comparar", ids, acesso !== null],
+    queryFn: () => chamarApi<Comparacao>(`/vitrine/comparar?${new URLSearchParams({ ids })}`, acesso),
+    enabled: ligada && situacao !== "verificando",
+    retry: false,
+  });
 }
 
 /** The assistant status read, which also says whether the showcase is open to the account. */

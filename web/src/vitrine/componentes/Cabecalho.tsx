@@ -126,3 +126,21 @@ export function CabecalhoDaVitrineComSessao() {
   const { acesso } = useSessao();
   return <CabecalhoDaVitrine acesso={acesso} />;
 }
+
+/**
+ * The way back: "Vitrine", or "Voltar à conversa" while one is open; opened
+ * from the showcase, a plain click goes back in history instead.
+ */
+export function VoltarAVitrine() {
+  const conversa = useEstadoDaVitrine((s) => s.conversa);
+  const vindo = useEstadoDaVitrine((s) => s.vindoDaVitrine);
+  const roteador = useRouter();
+  return (
+    <Link href="/vitrine" onClick={(e) => {
+      if (!vindo || e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
+      e.preventDefault();
+      useEstadoDaVitrine.getState().definirVindoDaVitrine(false);
+      roteador.back();
+    }}>{conversa !== null ? "Voltar à conversa" : "Vitrine"}</Link>
+  );
+}

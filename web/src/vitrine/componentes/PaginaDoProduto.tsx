@@ -15,7 +15,7 @@ import { abrirAssistente, useEstadoDaVitrine } from "../estado";
 import { enderecoCanonico, enderecoDeCompra, escaparJsonLd, formaDeComprar, produtoEstruturado, trilhaEstruturada } from "../ficha";
 import { TEXTO_ASSISTENTE_FORA } from "../regras";
 import type { HistoricoDePrecos, Produto } from "../tipos";
-import { CabecalhoDaVitrineComSessao } from "./Cabecalho";
+import { CabecalhoDaVitrineComSessao, VoltarAVitrine } from "./Cabecalho";
 import { abrirFora } from "./Cartoes";
 import { FichaDoProduto } from "./FichaDoProduto";
 import { PaginaMaiorDeIdade } from "./PaginaVitrine";
@@ -50,9 +50,6 @@ function usePerguntar(produto: Produto, novaConversa: boolean) {
 }
 
 function BarraDoTopo({ produto, canonico }: { produto: Produto; canonico: string }) {
-  const conversa = useEstadoDaVitrine((s) => s.conversa);
-  const vindo = useEstadoDaVitrine((s) => s.vindoDaVitrine);
-  const roteador = useRouter();
   const [copiado, setCopiado] = useState<boolean | null>(null);
   const { perguntar, indisponivel, fora } = usePerguntar(produto, false);
   const copiar = async () => {
@@ -65,12 +62,7 @@ function BarraDoTopo({ produto, canonico }: { produto: Produto; canonico: string
   };
   return (
     <div className="vitrine-topo-produto">
-      <Link href="/vitrine" onClick={(e) => {
-        if (!vindo || e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
-        e.preventDefault();
-        useEstadoDaVitrine.getState().definirVindoDaVitrine(false);
-        roteador.back();
-      }}>{conversa !== null ? "Voltar à conversa" : "Vitrine"}</Link>
+      <VoltarAVitrine />
       <span className="vitrine-topo-produto__endereco">{canonico.replace(/^https?:\/\//, "")}</span>
       <button type="button" className="botao" onClick={() => void copiar()}>{copiado ? "Link copiado ✓" : "Copiar link"}</button>
       <span role="status" className="sr-only">{copiado === null ? "" : copiado ? "Link copiado." : "Não deu para copiar."}</span>

@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaDeComparacao } from "@/vitrine";
 
 export default function PaginaVitrineComparar() {
-  return <PaginaProvisoria nome="Comparar produtos" />;
+  return <PaginaDeComparacao />;
 }
