@@ -44,6 +44,7 @@ import path from "node:path";
 import crypto from "node:crypto";
 import { pathToFileURL } from "node:url";
 import { criarMensagensDiretas } from "./mensagens-diretas.mjs";
+import { criarSalasDeVoz } from "./salas-de-voz.mjs";
 export { regrasDoConsole, permissoesDoCargo, perfilDaEmpresa, EMPRESA } from "./business.mjs";
 import { criarVitrineDeTeste } from "./vitrine-de-teste.mjs";
 export { regrasDosCanais, BREJO, LAGOA, EVERYONE_DO_BREJO, CANAIS_DO_BREJO, MEMBROS_DO_BREJO } from "./canais.mjs";
@@ -147,11 +148,13 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
   base = base.replace(/\/+$/, "");
   const estado = { regras: [], registro: [], ordem: 0, contador: 0, vitrine: criarVitrineDeTeste() };
   const mensagens = criarMensagensDiretas();
+  const salas = criarSalasDeVoz();
 
   const api = {
     porta: 0,
     base,
     mensagens,
+    salas,
     roteiro(regras) {
       estado.regras = Array.isArray(regras) ? regras.map((r) => ({ ...r })) : [];
     },
@@ -231,7 +234,9 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
         if (req.method === "OPTIONS") return res.writeHead(204).end();
         if (caminho === null) return json(res, 404, { code: "NAO_ENCONTRADO" });
         const regra = estado.regras.find((r) => casa(r, req.method, caminho));
-        if (!regra) return mensagens.atender(req, res, caminho, corpo, json) || padrao(estado, req, res, caminho);
+        if (!regra) {
+          return mensagens.atender(req, res, caminho, corpo, json) || salas.atender(req, res, caminho, corpo, json) || padrao(estado, req, res, caminho);
+        }
         if (regra.vezes !== undefined) regra.vezes -= 1;
         const atraso = Number(regra.atraso_ms || 0);
         if (atraso > 0) setTimeout(() => responder(regra, req, res), atraso);
