@@ -11,7 +11,7 @@ const PADRAO = {
   "conv.ver": "SSSQQNN", "conv.responder": "SSSQQNN", "conv.atribuir": "SSSQQNN", "conv.notaInterna": "SSSSSNN",
   "conv.encerrar": "SSSQQNN", "conv.respostasRapidas": "SSSNNNN", "cliente.etiquetas": "SSSSSSN",
   "pedido.ver": "SSSQSNS", "pedido.status": "SSSQSNN", "pedido.reembolsar": "SSANNNS",
-  "catalogo.editar": "SSSNANN", "catalogo.cupons": "SSSNNSN", "modelo.criar": "SSNNNSN", "campanha.agendar": "SSANNSN",
+  "catalogo.editar": "SSSNANN", "catalogo.importar": "SSSNANN", "catalogo.cupons": "SSSNNSN", "modelo.criar": "SSNNNSN", "campanha.agendar": "SSANNSN",
   "contatos.ver": "SSSNNSN", "vitrine.catalogo": "SSSNNSN", "vitrine.campanha": "SSANNSN", "vitrine.metricas": "SSSNNSS",
   "conta.gateway": "SNNNNNS", "conta.integracoes": "SSNNNNN", "conta.equipe": "SSANNNN", "conta.assinatura": "SNNNNNS",
 };

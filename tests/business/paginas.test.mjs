@@ -517,3 +517,106 @@ describe("templates and campaigns", () => {
     assert.ok(corpos("POST", `${C}/campaigns/preview`).some((c) => c.segmento.tipo === "compraram-dias"));
   });
 });
+
+// The catalogue: a company with one shop product and nothing awaiting approval.
+function regrasDoCatalogo(extra = []) {
+  return [
+    ...extra,
+    { metodo: "GET", caminho: `${C}/catalogo`, corpo: { itens: [{
+      sku: "CAF-1", nome: "Café torrado", foto: null, imagem: null, preco_texto: "R$ 24,90", estoque: 2, alerta_estoque: 5, na_lojinha: true,
+      na_vitrine: "nao_publicado", origem: "pirela", ligado_a: null, item_feed: null, produto_loja: "p1",
+    }], total: 1, contagem: { todos: 1 } } },
+    { metodo: "GET", caminho: `${C}/products/count`, corpo: { publicados: 1, total: 1 } },
+    { metodo: "GET", caminho: `${C}/products/drafts`, corpo: [] },
+    ...regrasDoConsole(),
+  ];
+}
+
+// The width and height of a baseline or progressive JPEG, from its frame header.
+function tamanhoDoJpeg(bytes) {
+  for (let i = 2; i < bytes.length;) {
+    const marca = bytes[i + 1];
+    if (marca === 0xc0 || marca === 0xc2) return { altura: bytes.readUInt16BE(i + 5), largura: bytes.readUInt16BE(i + 7) };
+    i += 2 + bytes.readUInt16BE(i + 2);
+  }
+  return null;
+}
+
+describe("the catalogue", () => {
+  it("lists the shop with its low stock, then a CSV with a bad line is checked, fixed and imported", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=catalogo`, regrasDoCatalogo([
+      { metodo: "POST", caminho: `${C}/products/import`, vezes: 1,
+        corpo: { criados: 1, atualizados: 0, desativados: 0, gravado: false, erros: [{ linha: 3, sku: "PAO-2", mensagem: "Preço inválido." }] } },
+      { metodo: "POST", caminho: `${C}/products/import`, corpo: { criados: 2, atualizados: 0, desativados: 0, gravado: true, erros: [] } },
+    ]));
+    await pagina.getByText("1 publicado(s) na lojinha · 1 no catálogo").waitFor(ESPERA);
+    await pagina.getByRole("cell", { name: "2 (estoque baixo)" }).waitFor(ESPERA);
+
+    await pagina.getByRole("button", { name: "Importar CSV" }).click();
+    const arquivo = pagina.getByLabel("Arquivo CSV");
+    await arquivo.setInputFiles({ name: "produtos.csv", mimeType: "text/csv",
+      buffer: Buffer.from("\ufeffCódigo;Produto;Preço (R$);Cor\r\nCAF-1;Café torrado;24,90;x\r\nPAO-2;Pão;3.00;y\r\n") });
+    await pagina.getByRole("button", { name: "Conferir" }).click();
+    await pagina.getByText("1 linha(s) com problema").waitFor(ESPERA);
+    await pagina.getByText("Nada foi gravado: corrija o arquivo e importe de novo. Sem os erros, seriam 1 novo(s) · 0 atualizado(s).").waitFor(ESPERA);
+    await pagina.getByRole("cell", { name: "Preço inválido." }).waitFor(ESPERA);
+    assert.deepEqual(corpos("POST", `${C}/products/import`), [{
+      linhas: [{ sku: "CAF-1", nome: "Café torrado", preco: "24,90" }, { sku: "PAO-2", nome: "Pão", preco: "3.00" }],
+      desativar_ausentes: false, so_conferir: true,
+    }]);
+
+    await arquivo.setInputFiles({ name: "produtos.csv", mimeType: "text/csv",
+      buffer: Buffer.from("Código;Produto;Preço (R$)\nCAF-1;Café torrado;24,90\nPAO-2;Pão;3,00\n") });
+    await pagina.getByRole("button", { name: "Importar 2 produto(s)" }).click();
+    await pagina.getByText("Importado").waitFor(ESPERA);
+    await pagina.getByText("2 novo(s) · 0 atualizado(s) · 0 desativados").waitFor(ESPERA);
+    const ultimo = corpos("POST", `${C}/products/import`).at(-1);
+    assert.equal(ultimo.so_conferir, false);
+    assert.equal(ultimo.linhas[1].preco, "3,00");
+  });
+
+  it("a CSV whose SKU column is not linked cannot be sent", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=catalogo`, regrasDoCatalogo());
+    await pagina.getByRole("button", { name: "Importar CSV" }).click();
+    await pagina.getByLabel("Arquivo CSV").setInputFiles({ name: "p.csv", mimeType: "text/csv", buffer: Buffer.from("nome,preco\nCafé,2\n") });
+    await pagina.getByText("Ligue a coluna do SKU.").first().waitFor(ESPERA);
+    await pagina.getByLabel("Arquivo CSV").setInputFiles({ name: "p.csv", mimeType: "text/csv", buffer: Buffer.from("sku,nome\n\n") });
+    await pagina.getByText("O arquivo não tem cabeçalho e linhas de produto.").waitFor(ESPERA);
+    assert.equal(recebidos("POST", `${C}/products/import`).length, 0);
+  });
+
+  it("a new product's photo is cropped to a 1,024 px square JPEG, and a price with a decimal point is refused", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=catalogo&produto=novo`, regrasDoCatalogo([
+      { metodo: "POST", caminho: `${C}/products/photos`, corpo: { arquivo: "f-1" } },
+      { metodo: "POST", caminho: `${C}/products`, corpo: { id: "p9" } },
+    ]));
+    await pagina.getByRole("heading", { name: "Novo produto" }).waitFor(ESPERA);
+    const png = await pagina.evaluate(() => {
+      const tela = document.createElement("canvas");
+      tela.width = 3000;
+      tela.height = 2000;
+      const ctx = tela.getContext("2d");
+      ctx.fillStyle = "#c33";
+      ctx.fillRect(0, 0, 3000, 2000);
+      return tela.toDataURL("image/png").split(",")[1];
+    });
+    await pagina.getByLabel("Enviar imagens").setInputFiles({ name: "foto.png", mimeType: "image/png", buffer: Buffer.from(png, "base64") });
+    await pagina.getByText("1 de 10 · a primeira é a capa").waitFor(ESPERA);
+    const [envio] = recebidos("POST", `${C}/products/photos`);
+    assert.equal(envio.cabecalhos.find(([n]) => n.toLowerCase() === "content-type")?.[1], "image/jpeg");
+    assert.deepEqual(tamanhoDoJpeg(Buffer.from(envio.corpo_base64, "base64")), { altura: 1024, largura: 1024 });
+
+    await pagina.getByLabel("Nome").fill("Café torrado");
+    await pagina.getByLabel("SKU").fill("CAF-2");
+    await pagina.getByLabel("Preço (R$)").fill("14.50");
+    await pagina.getByRole("button", { name: "Salvar e publicar" }).click();
+    await pagina.getByText("Preço como 14,00.").waitFor(ESPERA);
+    assert.equal(recebidos("POST", `${C}/products`).length, 0);
+
+    await pagina.getByLabel("Preço (R$)").fill("1.234,5");
+    await pagina.getByRole("button", { name: "Salvar e publicar" }).click();
+    await pagina.getByText("Produto salvo.").waitFor(ESPERA);
+    assert.deepEqual(corpos("POST", `${C}/products`).map(({ preco_centavos, fotos, ativo }) => ({ preco_centavos, fotos, ativo })),
+      [{ preco_centavos: 123450, fotos: ["f-1"], ativo: true }]);
+  });
+});

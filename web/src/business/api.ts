@@ -30,6 +30,15 @@ export function pedir<T = unknown>(
   });
 }
 
+/** A console upload: the file's bytes with its own content type. */
+export function enviarArquivo<T = unknown>(acesso: string | null, modelo: string, parametros: readonly (string | number)[], arquivo: Blob): Promise<T> {
+  return chamarApi<T>(montarCaminho(modelo, parametros), acesso, {
+    method: "POST",
+    headers: { "content-type": arquivo.type || "application/octet-stream" },
+    body: arquivo,
+  });
+}
+
 /** The API's own message when it gave one, else the page-wide wording. */
 export function falhaDaAcao(erro: unknown, acao: string): string {
   if (erro instanceof FalhaDaApi && erro.mensagem && erro.mensagem.trim() !== "") return erro.mensagem;

@@ -18,6 +18,7 @@ import { Alerta, ProvedorDoConsole, type ContextoDoConsole } from "./comum";
 import { StatusDeAtendimento } from "./Caixa";
 import { SecaoDaCaixa } from "./Caixa";
 import { SecaoDaEquipe } from "./Equipe";
+import { SecaoDoCatalogo } from "./Catalogo";
 import { SecaoDosPedidos } from "./Pedidos";
 import { SecaoDosModelos, SecaoDasCampanhas } from "./Modelos";
 import { VisaoGeralDaEmpresa } from "./VisaoGeral";
@@ -324,6 +325,7 @@ function ConteudoDaSecao({ secao }: { secao: Secao }) {
     case "caixa": return <SecaoDaCaixa />;
     case "modelos": return <SecaoDosModelos />;
     case "campanhas": return <SecaoDasCampanhas />;
+    case "catalogo": return <SecaoDoCatalogo />;
     default: return <p className="bz-preparo">Esta seção ainda está em preparo e chega numa próxima versão do painel.</p>;
   }
 }
