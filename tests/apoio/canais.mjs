@@ -78,5 +78,6 @@ export function regrasDosCanais({ gerente = false, sobreposicoes = [] } = {}) {
     { metodo: "GET", prefixo: "/users/@me/notes/", status: 200, corpo: { texto: "" } },
     { metodo: "GET", prefixo: "/users/@me/notification-settings", status: 200, corpo: { preferencia: "so_mencoes", silenciado_ate: null } },
     { metodo: "GET", caminho: "/mentions", status: 200, corpo: [] },
+    { metodo: "GET", caminho: "/users/@me", status: 200, corpo: { conta: "1", username: "sapo", nome_de_exibicao: "Sapo", avatar: null, faixa_etaria: "de16a17" } },
   ];
 }

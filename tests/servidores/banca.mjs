@@ -17,8 +17,8 @@ const TIPOS = {
   woff2: "font/woff2", woff: "font/woff", wasm: "application/wasm", json: "application/json",
 };
 
-/** Builds the bench into a fresh folder; answers the folder. */
-export async function construirBanca() {
+/** Builds the bench into a fresh folder; answers the folder. `definicoes` adds build-time values. */
+export async function construirBanca(definicoes = {}) {
   const { build } = await import(require.resolve("vite"));
   const saida = fs.mkdtempSync(path.join(os.tmpdir(), "banca-servidores-"));
   const navegacao = path.join(AQUI, "banca/navegacao.tsx");
@@ -49,6 +49,7 @@ export async function construirBanca() {
     define: {
       "process.env.NEXT_PUBLIC_BASE_DA_API": JSON.stringify(BASE_DA_API),
       "process.env.NODE_ENV": JSON.stringify("production"),
+      ...Object.fromEntries(Object.entries(definicoes).map(([k, v]) => [`process.env.${k}`, JSON.stringify(v)])),
     },
     build: { outDir: saida, emptyOutDir: true, minify: false, target: "es2022" },
   });

@@ -9,6 +9,7 @@ import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import { criarApiDeTeste, regrasDosCanais, EVERYONE_DO_BREJO } from "../apoio/api-de-teste.mjs";
 import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
 import { construirBanca, servirBanca } from "./banca.mjs";
+import { iniciarGateway } from "../gateway/gateway-de-teste.mjs";
 
 const require = createRequire(path.join(WEB, "package.json"));
 const { chromium } = require("playwright-core");
@@ -16,11 +17,14 @@ const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
 const FOTOS = process.env.PIRELA_FOTOS;
 
-let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx;
+let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx, gateway;
 
 before(async () => {
   pastaDaCa = certificados();
-  pastaDaBanca = await construirBanca();
+  // Every session the stand-in API opens is good for the stand-in gateway.
+  gateway = await iniciarGateway();
+  gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
+  pastaDaBanca = await construirBanca({ NEXT_PUBLIC_ENDERECO_DO_GATEWAY: gateway.endereco });
   [api, banca, navegador] = await Promise.all([
     criarApiDeTeste({ certificados: pastaDaCa }),
     servirBanca(pastaDaBanca),
@@ -32,6 +36,7 @@ after(async () => {
   await navegador?.close();
   await banca?.fechar();
   await api?.fechar();
+  await gateway?.fechar();
   fs.rmSync(pastaDaCa, { recursive: true, force: true });
   fs.rmSync(pastaDaBanca, { recursive: true, force: true });
 });
@@ -45,6 +50,15 @@ afterEach(async () => {
 async function abrir({ busca = "", viewport = { width: 1200, height: 800 }, regras = [], opcoes = {}, tema } = {}) {
   api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
   ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true, colorScheme: tema ?? "dark" });
+  await ctx.addInitScript(() => {
+    window.__notificacoes = [];
+    window.Notification = class {
+      static permission = "granted";
+      static requestPermission = async () => "granted";
+      constructor(titulo, opcoes) { window.__notificacoes.push({ titulo, ...opcoes }); }
+      close() {}
+    };
+  });
   await encaminharApi(ctx, api, banca.origem);
   const pagina = await ctx.newPage();
   await pagina.goto(`${banca.origem}/?peca=canais${busca}`);
@@ -110,6 +124,20 @@ describe("navigation", () => {
     await pagina.getByRole("button", { name: "Membros", exact: true }).click();
     await coluna.waitFor({ state: "detached", ...ESPERA });
     assert.equal(await pagina.locator(".painel-de-membros").count(), 0);
+  });
+});
+
+describe("narrow screens", () => {
+  it("the drawer holds the account and the servers; choosing one closes it and opens that server", async () => {
+    const pagina = await abrir({ viewport: { width: 700, height: 800 } });
+    await pagina.getByRole("navigation", { name: "Canais" }).getByRole("link", { name: /geral/ }).waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("navigation", { name: "Servidores" }).count(), 0);
+    await pagina.getByRole("button", { name: "Abrir menu" }).click();
+    const gaveta = pagina.getByRole("dialog", { name: "Menu" });
+    await gaveta.getByText("Idade verificada · 16–17").waitFor(ESPERA);
+    await gaveta.getByRole("link", { name: "Lagoa Azul" }).click();
+    await gaveta.waitFor({ state: "detached", ...ESPERA });
+    await pagina.getByRole("navigation", { name: "Canais" }).getByRole("link", { name: /off-topic/ }).waitFor(ESPERA);
   });
 });
 
@@ -186,6 +214,24 @@ describe("the member card", () => {
     assert.ok(await cartao.evaluate((e) => e.scrollHeight > e.clientHeight), "the card scrolls inside itself");
     await pagina.keyboard.press("Escape");
     await cartao.waitFor({ state: "detached", ...ESPERA });
+  });
+});
+
+describe("gateway events", () => {
+  it("a mention raises its notification, worded from the caches, with the channel's route", async () => {
+    const pagina = await abrir();
+    await pagina.getByRole("navigation", { name: "Canais" }).getByRole("link", { name: /geral/ }).waitFor(ESPERA);
+    await esperarAte(() => gateway.estado.sessoes.size > 0 && [...gateway.estado.vivos].some((c) => c.pronta));
+    const mencoesAntes = recebidos("GET", "/guilds/100/unreads").length;
+    gateway.emitir("notificacao", { guild: "100", canal: "10", push: true, origem: "direta" });
+    await esperarAte(() => pagina.evaluate(() => window.__notificacoes.length === 1));
+    const [n] = await pagina.evaluate(() => window.__notificacoes);
+    assert.equal(n.titulo, "#geral · Brejo");
+    assert.equal(n.body, "Mencionaram você.");
+    assert.equal(n.tag, "canal-10");
+    assert.equal(n.data.url, "/canais?servidor=100&canal=10");
+    // The server's unread marks are read again.
+    await esperarAte(() => recebidos("GET", "/guilds/100/unreads").length > mencoesAntes);
   });
 });
 

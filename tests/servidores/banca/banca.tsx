@@ -8,7 +8,7 @@ import { ProvedorDeDados } from "@/fundacao/api";
 import { Botao, Dialogo } from "@/fundacao/kit";
 import { ProvedorDeToast } from "@/fundacao/layout";
 import { PortaoDaSessao, ProvedorDeSessao } from "@/fundacao/sessao";
-import type { NoDeMarcacao } from "@/nucleo";
+import { ProvedorDeNucleo, type NoDeMarcacao } from "@/nucleo";
 import {
   ConteudoMarcado, DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoDePermissoes, DialogoSairDoServidor,
   MenuDeContexto, ProvedorDeAutores, CONTEXTO_VAZIO, useItensDeCargos, type ItemDoMenu, PaginaDosCanais,
@@ -109,7 +109,8 @@ function Peca() {
         </div>
       );
     case "canais":
-      return <PaginaDosCanais />;
+      // With the client core, so the gateway's events reach the page.
+      return <ProvedorDeNucleo><PaginaDosCanais /></ProvedorDeNucleo>;
     default:
       return <p>Peça desconhecida.</p>;
   }

@@ -1,9 +1,9 @@
 "use client";
-import { useQueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
 import { Suspense, useEffect, useMemo, useState, type MouseEvent } from "react";
-import { chavesDeConsulta, explicarFalha, FalhaDaApi, SemRede } from "@/fundacao/api";
+import { chamarApi, chavesDeConsulta, explicarFalha, FalhaDaApi, SemRede } from "@/fundacao/api";
 import { Avatar, corDaSemente, Dialogo, Icone, iniciais, Logo, RostoDoPirela, Vazio, FalhaAoCarregar, type NomeDoIcone } from "@/fundacao/kit";
 import { useToast } from "@/fundacao/layout";
 import { PortaoDaSessao, useSessao } from "@/fundacao/sessao";
@@ -33,6 +33,16 @@ export function textoDaFalha(erro: unknown): string {
   return "Tente de novo em instantes.";
 }
 
+/** A plain left click moves inside the page with a history push; others are left to the browser. */
+function noClique(roteador: ReturnType<typeof useRouter>, rota: string, antes?: () => void) {
+  return (e: MouseEvent<HTMLAnchorElement>) => {
+    antes?.();
+    if (e.defaultPrevented || e.button !== 0 || e.metaKey || e.ctrlKey || e.shiftKey || e.altKey) return;
+    e.preventDefault();
+    roteador.push(rota);
+  };
+}
+
 function rotaDoServidor(id: string, ultimo: string | undefined): string {
   const q = new URLSearchParams({ servidor: id });
   if (ultimo) q.set("canal", ultimo);
@@ -50,12 +60,7 @@ function BotaoDoServidor({ s, atual }: { s: Servidor; atual: boolean }) {
         <a href={rotaDoServidor(s.id, pagina.ultimoCanal.get(s.id))} aria-label={s.nome} title={s.nome}
           aria-current={atual ? "page" : undefined} className={`trilho__servidor${atual ? " trilho__servidor--atual" : ""}`}
           style={{ background: corDaSemente(s.id) }}
-          onClick={(e) => {
-            pagina.mudar({ gaveta: false });
-            if (e.button !== 0 || e.metaKey || e.ctrlKey || e.shiftKey || e.altKey) return;
-            e.preventDefault();
-            roteador.push(rotaDoServidor(s.id, pagina.ultimoCanal.get(s.id)));
-          }}>
+          onClick={noClique(roteador, rotaDoServidor(s.id, pagina.ultimoCanal.get(s.id)), () => pagina.mudar({ gaveta: false }))}>
           {iniciais(s.nome)}
         </a>
       </MenuDeContexto>
@@ -154,12 +159,14 @@ function Cabecalho({ servidor, nomeDoServidor, canal, estreita, largura }: {
   servidor: string | null; nomeDoServidor: string | null; canal: Canal | null; estreita: boolean; largura: number;
 }) {
   const pagina = usePagina();
+  const roteador = useRouter();
   const conversa = canal && canal.tipo !== "voz" && canal.tipo !== "palco" && canal.tipo !== "forum";
   const membros = () => (largura >= MEMBROS_AO_LADO_DESDE ? pagina.mudar({ membros: !pagina.membros }) : pagina.mudar({ painelDeMembros: !pagina.painelDeMembros }));
   return (
     <header className="cabecalho-do-canal">
       {estreita ? (canal && servidor
-        ? <Link href={`/canais?${new URLSearchParams({ servidor })}`} className="cabecalho__botao cabecalho__voltar" aria-label="Voltar aos canais"><Icone nome="chevron" /></Link>
+        ? <a href={`/canais?${new URLSearchParams({ servidor })}`} onClick={noClique(roteador, `/canais?${new URLSearchParams({ servidor })}`)}
+          className="cabecalho__botao cabecalho__voltar" aria-label="Voltar aos canais"><Icone nome="chevron" /></a>
         : <button type="button" className="cabecalho__botao" aria-label="Abrir menu" onClick={() => pagina.mudar({ gaveta: true })}><Icone nome="list" /></button>) : null}
       {canal ? (
         <h1 className="cabecalho__titulo">
@@ -188,18 +195,52 @@ function Cabecalho({ servidor, nomeDoServidor, canal, estreita, largura }: {
   );
 }
 
+/** The drawer's age label for the account's age band. */
+export function rotuloDaIdade(faixa: string | null | undefined): string {
+  switch (faixa) {
+    case "adulto": return "Idade verificada 18+";
+    case "de16a17": return "Idade verificada · 16–17";
+    case "de13a15": return "Idade verificada · 13–15";
+    default: return "Modo protegido";
+  }
+}
+
+interface Eu {
+  conta: string;
+  username: string;
+  nome_de_exibicao?: string | null;
+  avatar?: string | null;
+  faixa_etaria?: string | null;
+}
+
 function Gaveta({ servidores }: { servidores: readonly Servidor[] }) {
   const pagina = usePagina();
-  const { conta } = useSessao();
+  const { acesso } = useSessao();
+  const eu = useQuery({
+    queryKey: chavesDeConsulta.eu, queryFn: () => chamarApi<Eu>("/users/@me", acesso), enabled: Boolean(acesso) && pagina.gaveta, staleTime: 300_000,
+  });
   const [criar, setCriar] = useState(false);
   const roteador = useRouter();
   return (
     <Dialogo aberto={pagina.gaveta} aoMudar={(a) => pagina.mudar({ gaveta: a })} titulo="Menu" className="gaveta">
+      {eu.data ? (
+        <section className="gaveta__conta" aria-label="Sua conta">
+          <Avatar nome={eu.data.nome_de_exibicao ?? eu.data.username} tamanho={40} imagem={eu.data.avatar ?? null} semente={eu.data.conta} />
+          <div>
+            <strong>{eu.data.nome_de_exibicao ?? eu.data.username}</strong><br />
+            @{eu.data.username}<br />
+            <span className="campo__dica">{rotuloDaIdade(eu.data.faixa_etaria)}</span>
+          </div>
+        </section>
+      ) : null}
       <section aria-label="Servidores">
         <h3>Servidores</h3>
         {servidores.length === 0 ? <p>Você ainda não está em nenhum servidor.</p> : (
           <ul>{servidores.map((s) => (
-            <li key={s.id}><Link href={`/canais?${new URLSearchParams({ servidor: s.id })}`} onClick={() => pagina.mudar({ gaveta: false })}>{s.nome}</Link></li>
+            <li key={s.id}>
+              <a href={`/canais?${new URLSearchParams({ servidor: s.id })}`}
+                onClick={noClique(roteador, `/canais?${new URLSearchParams({ servidor: s.id })}`, () => pagina.mudar({ gaveta: false }))}>{s.nome}</a>
+            </li>
           ))}</ul>
         )}
         <button type="button" onClick={() => setCriar(true)}>Criar servidor</button>
@@ -209,7 +250,6 @@ function Gaveta({ servidores }: { servidores: readonly Servidor[] }) {
         <Link href="/configuracoes?secao=conta">Segurança e privacidade</Link>
         <Link href="/parear">Aparelhos conectados</Link>
       </nav>
-      <span hidden>{conta}</span>
       <DialogoCriarServidor aberto={criar} aoMudar={setCriar} aoCriar={(id) => roteador.push(`/canais?${new URLSearchParams({ servidor: id })}`)} />
     </Dialogo>
   );
@@ -270,7 +310,14 @@ function Canais() {
   return (
     <div className={`pagina-dos-canais${estreita ? " pagina-dos-canais--estreita" : ""}`}>
       {estreita ? null : <Trilho servidores={lista} falhou={servidores.isError} atual={idDoServidor} />}
-      {!estreita || !idDoCanal ? colunaDeCanais : null}
+      {estreita && !idDoCanal ? (
+        <div className="area-principal">
+          <Cabecalho servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? null} canal={null} estreita largura={largura} />
+          {falhaDaLista ? <div className="barra-de-falha" role="alert">{falhaDaLista}</div> : null}
+          {colunaDeCanais}
+        </div>
+      ) : null}
+      {!estreita ? colunaDeCanais : null}
       {!estreita || idDoCanal ? (
         <main className="area-principal">
           <Cabecalho servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? null} canal={canal} estreita={estreita} largura={largura} />
