@@ -1,7 +1,8 @@
 // The stand-in API's showcase: a small fixed catalogue that honours the
 // catalogue query (term, collection, category, stores, price, rating,
-// delivery, "no Pirela", order, size and cursor), collections, favourites
-// and partnership claims. A test's scripted rules still answer first.
+// delivery, "no Pirela", order, size and cursor), a product with the whole
+// sheet and its price history, comparisons, collections, favourites and
+// alerts, and partnership claims. A test's scripted rules still answer first.
 
 const CATEGORIAS = ["Celulares", "Notebooks", "Fones de ouvido", "Smart TV"];
 const LOJAS = [["kabum", "KaBuM!"], ["magalu", "Magalu"], ["amazon", null]];
@@ -173,11 +174,12 @@ function vinculosIniciais() {
 
 export function criarVitrineDeTeste() {
   const catalogo = catalogoDeTeste();
-  const estado = { favoritos: new Set(), vinculos: vinculosIniciais() };
+  const estado = { favoritos: new Set(), alertas: new Map(), vinculos: vinculosIniciais() };
 
   return {
     limpar() {
       estado.favoritos.clear();
+      estado.alertas.clear();
       estado.vinculos = vinculosIniciais();
     },
     /** An answer { status, corpo } for a showcase path, or null when it is not one. */
@@ -210,10 +212,26 @@ export function criarVitrineDeTeste() {
         return { status: 200, corpo: { produtos: produtos.map(comparavel), melhores: melhoresDe(produtos) } };
       }
       if (metodo === "GET" && caminho === "/vitrine/favoritos") {
-        return { status: 200, corpo: [...estado.favoritos].map((id) => {
-          const p = catalogo.find((x) => x.id === id);
-          return { produto: { id, titulo: p?.titulo ?? id, imagem: null, categoria: p?.categoria ?? "", menor_preco: null, menor_preco_texto: null }, favorito: true, alerta: null };
+        const ids = [...new Set([...estado.favoritos, ...estado.alertas.keys()])];
+        return { status: 200, corpo: ids.map((id) => {
+          const p = id === "100" ? produtoCompleto(agora) : catalogo.find((x) => x.id === id);
+          return {
+            produto: { id, titulo: p?.titulo ?? id, imagem: null, categoria: p?.categoria ?? "", menor_preco: p?.menor_preco ?? null, menor_preco_texto: p?.menor_preco_texto ?? null },
+            favorito: estado.favoritos.has(id), alerta: estado.alertas.get(id) ?? null,
+          };
         }) };
+      }
+      const alerta = /^\/vitrine\/alertas\/([^/]+)$/.exec(caminho);
+      if (alerta && (metodo === "PUT" || metodo === "DELETE")) {
+        const id = decodeURIComponent(alerta[1]);
+        if (metodo === "DELETE") {
+          estado.alertas.delete(id);
+          return { status: 204 };
+        }
+        // Bodies do not reach this module: a kept alert is one for any drop;
+        // tests script the favourites answer for a target.
+        estado.alertas.set(id, { alvo: null, alvo_texto: "", referencia: 25_000, ultimo_aviso_em: null });
+        return { status: 204 };
       }
       const favorito = /^\/vitrine\/favoritos\/([^/]+)$/.exec(caminho);
       if (favorito && (metodo === "PUT" || metodo === "DELETE")) {

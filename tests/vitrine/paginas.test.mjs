@@ -374,3 +374,85 @@ describe("comparison page", () => {
     assert.equal(api.requisicoes().filter((r) => r.caminho === "/vitrine/comparar").length, 1);
   });
 });
+
+describe("favourites and price alerts", () => {
+  const escritas = (caminho) => api.requisicoes().filter((r) => r.caminho === caminho && r.metodo !== "GET" && r.metodo !== "OPTIONS");
+
+  it("favouriting on the product page shows on the favourites page, whose heart takes it off", async () => {
+    const pagina = await abrir("/vitrine/produto?id=100");
+    const caixa = pagina.getByRole("region", { name: "Guardar e avisar" });
+    await caixa.getByRole("button", { name: "Favoritar" }).click();
+    await caixa.getByRole("button", { name: "Nos favoritos ✓" }).waitFor(ESPERA);
+    assert.equal(await caixa.getByRole("button", { name: "Nos favoritos ✓" }).getAttribute("aria-pressed"), "true");
+    assert.deepEqual(escritas("/vitrine/favoritos/100").map((r) => r.metodo), ["PUT"]);
+
+    await pagina.goto(paginas.origem + "/vitrine/favoritos");
+    await pagina.getByRole("heading", { name: "Alertas e favoritos" }).waitFor(ESPERA);
+    await pagina.getByText("Nenhum alerta. Na página de um produto ou na conversa, use “Avisar quando baixar”.").waitFor(ESPERA);
+    const titulo = "Fone Pro </script><b>2";
+    assert.equal(await pagina.getByRole("link", { name: titulo }).getAttribute("href"), "/p/100");
+    await pagina.getByText("a partir de R$ 199,90").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: `Tirar ${titulo} dos favoritos` }).click();
+    await pagina.getByText("Nada favoritado ainda. Use o ♡ no catálogo ou “Favoritar” na página do produto.").waitFor(ESPERA);
+    assert.deepEqual(escritas("/vitrine/favoritos/100").map((r) => r.metodo), ["PUT", "DELETE"]);
+  });
+
+  it("an alert: a bad target is refused, 4.160 is sent as 4160 reais, then edited to any drop and taken off", async () => {
+    const pagina = await abrir("/vitrine/produto?id=100");
+    const caixa = pagina.getByRole("region", { name: "Guardar e avisar" });
+    await caixa.getByRole("button", { name: "Avisar quando baixar" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Avisar quando baixar" });
+    await dialogo.getByText("Fone Pro </script><b>2 · hoje a partir de R$ 199,90").waitFor(ESPERA);
+    const alvo = dialogo.getByRole("textbox", { name: "Preço-alvo em reais" });
+    assert.equal(await alvo.inputValue(), "190");
+    await alvo.fill("0,5");
+    await dialogo.getByRole("button", { name: "Criar alerta" }).click();
+    await dialogo.getByText("Diga o preço em reais, como 4.160.").waitFor(ESPERA);
+    assert.equal(escritas("/vitrine/alertas/100").length, 0);
+
+    // The stand-in cannot see bodies: the list after saving is scripted.
+    const comAlvo = { alvo: 416_000, alvo_texto: "R$ 4.160", referencia: 19_990, ultimo_aviso_em: null };
+    const entrada = { produto: { id: "100", titulo: "Fone Pro </script><b>2", imagem: null, categoria: "Fones de ouvido", menor_preco: 19_990, menor_preco_texto: "R$ 199,90" }, favorito: false, alerta: comAlvo };
+    api.regra({ metodo: "GET", caminho: "/vitrine/favoritos", status: 200, corpo: [entrada], vezes: 1 });
+    await alvo.fill("4.160");
+    await dialogo.getByRole("button", { name: "Criar alerta" }).click();
+    await caixa.getByText("Aviso em R$ 4.160 ou menos").waitFor(ESPERA);
+    assert.equal(await dialogo.count(), 0);
+    assert.deepEqual(JSON.parse(escritas("/vitrine/alertas/100")[0].corpo), { alvo_reais: 4160 });
+
+    api.regra({ metodo: "GET", caminho: "/vitrine/favoritos", status: 200, corpo: [{ ...entrada, alerta: { ...comAlvo, alvo: null, alvo_texto: "" } }] });
+    await caixa.getByRole("button", { name: "Editar alerta" }).click();
+    assert.equal(await dialogo.getByRole("textbox", { name: "Preço-alvo em reais" }).inputValue(), "4160");
+    await dialogo.getByRole("radio", { name: "Qualquer queda" }).check();
+    await dialogo.getByRole("button", { name: "Salvar alerta" }).click();
+    await caixa.getByText("Aviso em qualquer queda").waitFor(ESPERA);
+    assert.deepEqual(JSON.parse(escritas("/vitrine/alertas/100")[1].corpo), {});
+
+    await pagina.goto(paginas.origem + "/vitrine/favoritos");
+    const alertas = pagina.getByRole("region", { name: "Alertas de preço" });
+    await alertas.getByText("Qualquer queda de preço").waitFor(ESPERA);
+    await alertas.getByText("Baixou R$ 0").or(alertas.getByText("Esperando uma queda")).first().waitFor(ESPERA);
+    await alertas.getByRole("button", { name: "Editar o alerta de Fone Pro </script><b>2" }).click();
+    assert.equal(await dialogo.getByRole("radio", { name: "Qualquer queda" }).isChecked(), true);
+    api.roteiro([]);
+    await dialogo.getByRole("button", { name: "Tirar alerta" }).click();
+    await pagina.getByText("Nenhum alerta. Na página de um produto ou na conversa, use “Avisar quando baixar”.").waitFor(ESPERA);
+    assert.equal(escritas("/vitrine/alertas/100").at(-1).metodo, "DELETE");
+  });
+
+  it("the favourites page: signed out, the way in; a minor's account, the closed showcase; read once", async () => {
+    for (const [regras, texto] of [
+      [[FORA], "para ver seus alertas e favoritos."],
+      [[{ metodo: "GET", caminho: "/vitrine/favoritos", status: 404, corpo: { code: "UNKNOWN_PRODUCT" } }], "A Vitrine não está disponível para a sua conta."],
+      [[{ metodo: "GET", caminho: "/vitrine/favoritos", status: 500, corpo: { code: "INTERNAL" } }], "Não consegui carregar agora. Tente de novo em instantes."],
+    ]) {
+      const pagina = await abrir("/vitrine/favoritos", regras);
+      await pagina.getByText(texto).waitFor(ESPERA);
+      await pagina.waitForTimeout(300);
+      assert.ok(api.requisicoes().filter((r) => r.caminho === "/vitrine/favoritos" && r.metodo === "GET").length <= 1, texto);
+      await ctx.close();
+      ctx = undefined;
+      api.limpar();
+    }
+  });
+});

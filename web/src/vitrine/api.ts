@@ -96,12 +96,14 @@ export function useStatusDaVitrine(frescoPor = 60_000) {
   return { leitura, estado, bloqueada, aberta: leitura.isSuccess };
 }
 
+/** The favourites and alerts; read once, with no retry, by every reader of the key. */
 export function useFavoritos() {
   const { acesso } = useSessao();
   return useQuery({
     queryKey: ["vitrine-favoritos"],
     queryFn: () => vitrineApi.favoritos(acesso),
     enabled: acesso !== null,
+    retry: false,
   });
 }
 
@@ -112,6 +114,26 @@ export function useFavoritar() {
     mutationFn: ({ id, marcar }: { id: string; marcar: boolean }) => vitrineApi.favoritar(acesso, id, marcar),
     onSuccess: () => cliente.invalidateQueries({ queryKey: ["vitrine-favoritos"] }),
   });
+}
+
+/** Sets an alert (a target in whole reais, or any drop) or takes it off; either refreshes the favourites. */
+export function useAlerta() {
+  const { acesso } = useSessao();
+  const cliente = useQueryClient();
+  const refrescar = () => cliente.invalidateQueries({ queryKey: ["vitrine-favoritos"] });
+  const gravar = useMutation({
+    mutationFn: ({ id, alvoReais }: { id: string; alvoReais: number | null }) =>
+      chamarApi<void>(caminho("/vitrine/alertas/{}", id), acesso, {
+        method: "PUT", headers: { "content-type": "application/json" },
+        body: JSON.stringify(alvoReais === null ? {} : { alvo_reais: alvoReais }),
+      }),
+    onSuccess: refrescar,
+  });
+  const tirar = useMutation({
+    mutationFn: (id: string) => chamarApi<void>(caminho("/vitrine/alertas/{}", id), acesso, { method: "DELETE" }),
+    onSuccess: refrescar,
+  });
+  return { gravar, tirar };
 }
 
 export function useVinculos() {

@@ -2,7 +2,7 @@
 // engines, the offers' highlights, the gallery's items, the technical sheet's
 // groups and the best way to buy.
 import { enderecoSeguro } from "./componentes/Cartoes";
-import { decimos, precoAntigo, textoDaReputacao, textoDoPrazo } from "./regras";
+import { alvoSugerido, decimos, precoAntigo, textoDaReputacao, textoDoPrazo } from "./regras";
 import type { FichaTecnica, Oferta, Produto } from "./tipos";
 
 /**
@@ -175,4 +175,19 @@ export function trilhaEstruturada(produto: Produto, origem: string): Record<stri
     "@context": "https://schema.org", "@type": "BreadcrumbList",
     itemListElement: nomes.map((n, i) => ({ "@type": "ListItem", position: i + 1, ...n })),
   };
+}
+
+export const TEXTO_ALVO_INVALIDO = "Diga o preço em reais, como 4.160.";
+
+/** A target typed in reais ("4.160", "1.000,60"), or null when it is no amount of at least 1. */
+export function lerAlvoEmReais(texto: string): number | null {
+  const n = Number(texto.trim().replace(/\./g, "").replace(",", "."));
+  return texto.trim() !== "" && Number.isFinite(n) && n >= 1 ? n : null;
+}
+
+/** The alert dialog's start: any drop when the alert has no target; the target, else one suggested from today's price. */
+export function inicioDoAlerta(alerta: { alvo: number | null } | null, menorPreco: number | null): { modo: "alvo" | "queda"; alvo: string } {
+  const modo = alerta !== null && alerta.alvo === null ? "queda" : "alvo";
+  const centavos = alerta?.alvo ?? (menorPreco !== null ? alvoSugerido(menorPreco) : null);
+  return { modo, alvo: centavos === null ? "" : String(Math.round(centavos / 100)) };
 }

@@ -1,4 +1,4 @@
-// The shopping showcase: its home and catalogue, the product page, the comparison, the rating
+// The shopping showcase: its home and catalogue, the product page, the comparison, favourites and alerts, the rating
 // explanation, the partnership claims, and the pieces its other pages and the app reuse.
 import "./vitrine.css";
 
@@ -13,6 +13,7 @@ export { PainelDoProduto } from "./componentes/PainelDoProduto";
 export { PaginaDoProduto } from "./componentes/PaginaDoProduto";
 export { FichaDoProduto } from "./componentes/FichaDoProduto";
 export { PaginaDeComparacao, TabelaDeComparacao } from "./componentes/PaginaDeComparacao";
+export { PaginaDosFavoritos, CaixaDeFavorito, DialogoDeAlerta } from "./componentes/Favoritos";
 export { SecoesDoApp, LinkDaVitrine, secaoDoApp, type SecaoDoApp } from "./componentes/SecoesDoApp";
 export { useEstadoDaVitrine, abrirAssistente, fecharAssistente, CHAVE_DA_VITRINE, VERSAO_DA_VITRINE, type EstadoDaVitrine } from "./estado";
 export { useProduto, useStatusDaVitrine, lerJanela, caminhoDoProduto } from "./api";

@@ -15,7 +15,8 @@ import {
 } from "../regras";
 import type { HistoricoDePrecos, Oferta, Produto } from "../tipos";
 import { abrirFora, enderecoSeguro } from "./Cartoes";
-import { AnelDoScore, Coracao, ImagemDoProduto } from "./Pecas";
+import { CaixaDeFavorito } from "./Favoritos";
+import { AnelDoScore, ImagemDoProduto } from "./Pecas";
 
 const LOJA_FORA = "nofollow sponsored noopener";
 
@@ -82,7 +83,7 @@ function Cabeca({ produto }: { produto: Produto }) {
         {menor ? <>A partir de <strong>{menor.preco_texto}</strong> na {menor.loja.nome} (atualizado {tempoAtras(menor.atualizado_em)})</>
           : "Nenhuma loja tem este produto disponível agora."}
       </p>
-      <Coracao id={produto.id} titulo={produto.titulo} comTitulo />
+      <CaixaDeFavorito id={produto.id} titulo={produto.titulo} precoTexto={menor?.preco_texto ?? null} preco={menor?.preco ?? null} />
     </div>
   );
 }

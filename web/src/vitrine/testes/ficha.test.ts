@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
-  destaquesDasOfertas, enderecoDeCompra, escaparJsonLd, formaDeComprar, gruposDaFicha, itensDaGaleria, lojasDistintas,
+  destaquesDasOfertas, enderecoDeCompra, escaparJsonLd, formaDeComprar, gruposDaFicha, inicioDoAlerta, itensDaGaleria, lerAlvoEmReais, lojasDistintas,
   produtoEstruturado, rotuloDaJanela, trilhaEstruturada,
 } from "../ficha";
 import type { FichaTecnica, Oferta, Produto } from "../tipos";
@@ -151,5 +151,26 @@ describe("structured data", () => {
     });
     expect(Object.keys(produtoEstruturado(p, ORIGEM))).toEqual(["@context", "@type", "name", "url", "category"]);
     expect((trilhaEstruturada(p, ORIGEM).itemListElement as unknown[]).length).toBe(2);
+  });
+});
+
+describe("price alert", () => {
+  it.each<[string, number | null]>([
+    ["4.160", 4160],
+    ["1.000,60", 1000.6],
+    ["0,5", null],
+    ["", null],
+    ["abc", null],
+    ["1", 1],
+  ])("the target %j reads %j", (texto, reais) => {
+    expect(lerAlvoEmReais(texto)).toBe(reais);
+  });
+
+  it.each<[string, { alvo: number | null } | null, number | null, { modo: "alvo" | "queda"; alvo: string }]>([
+    ["an alert without target opens on any drop, prefilled from today's price", { alvo: null }, 429_900, { modo: "queda", alvo: "4170" }],
+    ["an alert with a target shows it in whole reais", { alvo: 399_950 }, 429_900, { modo: "alvo", alvo: "4000" }],
+    ["no alert and no price: an empty target", null, null, { modo: "alvo", alvo: "" }],
+  ])("%s", (_, alerta, preco, inicio) => {
+    expect(inicioDoAlerta(alerta, preco)).toEqual(inicio);
   });
 });

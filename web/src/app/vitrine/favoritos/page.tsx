@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaDosFavoritos } from "@/vitrine";
 
 export default function PaginaVitrineFavoritos() {
-  return <PaginaProvisoria nome="Favoritos" />;
+  return <PaginaDosFavoritos />;
 }
