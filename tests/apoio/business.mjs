@@ -13,7 +13,7 @@ const PADRAO = {
   "pedido.ver": "SSSQSNS", "pedido.status": "SSSQSNN", "pedido.reembolsar": "SSANNNS",
   "catalogo.editar": "SSSNANN", "catalogo.importar": "SSSNANN", "catalogo.cupons": "SSSNNSN", "modelo.criar": "SSNNNSN", "campanha.agendar": "SSANNSN",
   "contatos.ver": "SSSNNSN", "vitrine.catalogo": "SSSNNSN", "vitrine.campanha": "SSANNSN", "vitrine.metricas": "SSSNNSS",
-  "conta.gateway": "SNNNNNS", "conta.integracoes": "SSNNNNN", "conta.equipe": "SSANNNN", "conta.assinatura": "SNNNNNS",
+  "conta.gateway": "SNNNNNS", "conta.integracoes": "SSNNNNN", "conta.perfil": "SSNNNNN", "conta.equipe": "SSANNNN", "conta.assinatura": "SNNNNNS",
 };
 
 /** The own-permissions record of a role; `mudar` overrides entries. */

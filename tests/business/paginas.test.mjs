@@ -620,3 +620,108 @@ describe("the catalogue", () => {
       [{ preco_centavos: 123450, fotos: ["f-1"], ativo: true }]);
   });
 });
+
+describe("contacts, subscription and CNPJ", () => {
+  const contato = (extra) => ({ usuario: "u1", nome: "Ana Lima", username: "ana", status: "opt-in", origem: "checkout", em: "2026-12-01",
+    etiquetas: [], telefone: null, conversa: null, ...extra });
+  const paginaDeContatos = (contatos) => ({ totais: { aceitam: 1, so_atendimento: 0, descadastrados_30d: 1 }, contatos, total: contatos.length,
+    por_pagina: 25, etiquetas: ["vip"], pode_exportar: true, pode_etiquetar: true });
+
+  it("filters the contacts, exports them with the filters as contatos.csv, and registers a data-subject request", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=contatos`, [
+      { metodo: "GET", caminho: `${C}/contacts`, corpo: paginaDeContatos([
+        contato({ status: "opt-out", origem: "app-botao", etiquetas: ["vip", "atacado"] }),
+        contato({ usuario: "u2", username: "bia", nome: "Bia", status: "nunca", origem: null, em: null }),
+      ]) },
+      { metodo: "GET", caminho: `${C}/contacts/export`, cabecalhos: { "content-type": "text/csv" }, corpo: "usuario;status\nana;opt-out\n" },
+      { metodo: "GET", caminho: `${C}/data-requests`, corpo: [{ id: "d1", contato: "@bia", tipo: "exportar", prazo: "2020-01-10", atendido_em: null }] },
+      { metodo: "POST", caminho: `${C}/contacts/u1/data-requests`, corpo: [] },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByRole("cell", { name: "Botão “Não quero promoções”" }).waitFor(ESPERA);
+    await pagina.getByRole("cell", { name: "vip, atacado" }).waitFor(ESPERA);
+    await pagina.getByText("@bia pediu para receber uma cópia · prazo 10/01/2020 (vencido)").waitFor(ESPERA);
+
+    await pagina.getByLabel("Marketing", { exact: true }).click();
+    await pagina.getByRole("option", { name: "Revogaram" }).click();
+    await assertEventually(() => recebidos("GET", `${C}/contacts`).some((r) => r.url.includes("status=opt-out")));
+    const [baixado] = await Promise.all([pagina.waitForEvent("download"), pagina.getByRole("button", { name: "Exportar CSV" }).click()]);
+    assert.equal(baixado.suggestedFilename(), "contatos.csv");
+    assert.equal(fs.readFileSync(await baixado.path(), "utf8"), "usuario;status\nana;opt-out\n");
+    const exportacao = recebidos("GET", `${C}/contacts/export`)[0];
+    assert.match(exportacao.url, /status=opt-out/);
+    assert.doesNotMatch(exportacao.url, /pagina=/);
+
+    await pagina.getByRole("button", { name: "Apagar dados do titular" }).first().click();
+    await pagina.getByRole("heading", { name: "Pedir para apagar os dados de @ana" }).waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Registrar pedido" }).click();
+    await pagina.getByText("Pedido de @ana registrado: prazo de 15 dias.").waitFor(ESPERA);
+    assert.deepEqual(corpos("POST", `${C}/contacts/u1/data-requests`), [{ tipo: "apagar" }]);
+  });
+
+  it("the labels dialog refuses a 21st label and sends the whole list", async () => {
+    const vinte = Array.from({ length: 19 }, (_, i) => `e${i}`);
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=contatos`, [
+      { metodo: "GET", caminho: `${C}/contacts`, corpo: paginaDeContatos([contato({ etiquetas: vinte })]) },
+      { metodo: "GET", caminho: `${C}/data-requests`, corpo: [] },
+      { metodo: "PUT", caminho: `${C}/contacts/u1/tags`, corpo: {} },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByRole("button", { name: "Etiquetar" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Etiquetas de @ana" });
+    await dialogo.getByLabel("Nova etiqueta").fill("vip");
+    await dialogo.getByRole("button", { name: "Acrescentar" }).click();
+    await dialogo.getByText("vip").waitFor(ESPERA);
+    assert.equal(await dialogo.getByRole("button", { name: "Acrescentar" }).isDisabled(), true);
+    await dialogo.getByRole("button", { name: "Salvar etiquetas" }).click();
+    await assertEventually(() => recebidos("PUT", `${C}/contacts/u1/tags`).length === 1);
+    assert.deepEqual(corpos("PUT", `${C}/contacts/u1/tags`), [{ etiquetas: [...vinte, "vip"] }]);
+  });
+
+  it("with a cancellation scheduled no plan changes and the danger zone is gone; a limit of 0 is not included", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=assinatura`, [
+      { metodo: "GET", caminho: `${C}/subscription`, corpo: {
+        status: "ativa", cancelar_em: "2027-02-03", ciclo_inicio: "2027-01-03", renova_em: "2027-02-03", cartao_final: "4242",
+        planos: [
+          { id: "pro", nome: "Pro", atual: true, preco_centavos: 9900, pelo_painel: true, inclui: ["5 atendentes"] },
+          { id: "starter", nome: "Starter", atual: false, preco_centavos: 0, pelo_painel: true, inclui: [] },
+          { id: "enterprise", nome: "Enterprise", atual: false, preco_centavos: 99900, pelo_painel: false, inclui: [] },
+        ],
+        uso: { marketing: { usado: 0, limite: 0 }, atendentes: { usado: 2, limite: 5 }, produtos: { usado: 40, limite: null } },
+        faturas: [{ id: "f1", competencia: "2026-12", valor_centavos: 9900, status: "paga", nfe_pdf_url: "https://nf.exemplo/1.pdf", nfe_xml_url: null, nfe_numero: "123" }],
+      } },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByText("Mensagens de marketing: Não incluído no plano").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("button", { name: "Mudar para Starter" }).isDisabled(), true);
+    await pagina.getByText("Grátis", { exact: true }).waitFor(ESPERA);
+    await pagina.getByText("A partir de R$ 999,00/mês").waitFor(ESPERA);
+    await pagina.getByRole("cell", { name: "Dezembro/2026" }).waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("link", { name: "NF-e" }).getAttribute("title"), "NF-e nº 123");
+    await pagina.getByText("Pagamento: cartão final ••4242").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("region", { name: "Zona de perigo" }).count(), 0);
+  });
+
+  it("a CNPJ under review lists its documents and uploads another with its own content type", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=cnpj`, [
+      { metodo: "GET", caminho: `${C}/cnpj-verification`, corpo: { situacao: "em_analise", motivo: null, pedida_em: "2026-12-20",
+        documentos: [{ id: "d1", tipo: "application/pdf", tamanho: 2_621_440, enviado_em: "2026-12-21T10:00:00Z" }] } },
+      { metodo: "POST", caminho: `${C}/cnpj-verification/documents`, corpo: {} },
+      ...regrasDoConsole({ perfil: perfilDaEmpresa({ cnpj_verificado_em: null }) }),
+    ]);
+    await pagina.getByRole("heading", { name: "Pedido em análise" }).waitFor(ESPERA);
+    await pagina.getByText("Documento 1 · PDF · 2,5 MB · 21/12/2026").waitFor(ESPERA);
+    await pagina.getByLabel("Documento", { exact: true }).setInputFiles({ name: "cartao.png", mimeType: "image/png", buffer: Buffer.from("png") });
+    await assertEventually(() => recebidos("POST", `${C}/cnpj-verification/documents`).length === 1);
+    const [envio] = recebidos("POST", `${C}/cnpj-verification/documents`);
+    assert.equal(envio.cabecalhos.find(([n]) => n.toLowerCase() === "content-type")?.[1], "image/png");
+  });
+});
+
+async function assertEventually(condicao) {
+  for (let i = 0; i < 100; i++) {
+    if (await condicao()) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.fail("a condição não chegou a valer");
+}

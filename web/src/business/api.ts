@@ -1,6 +1,7 @@
 // The business console's REST contract: every "/business…" path, built
 // with its ids encoded, and the failure text of an action.
-import { chamarApi, explicarFalha, FalhaDaApi } from "@/fundacao/api";
+import { chamarApi, explicarFalha, FalhaDaApi, SemRede } from "@/fundacao/api";
+import { BASE_DA_API } from "@/fundacao/config";
 import { montarCaminho } from "@/fundacao/api/operacoes";
 
 type Metodo = "GET" | "POST" | "PUT" | "PATCH" | "DELETE";
@@ -37,6 +38,32 @@ export function enviarArquivo<T = unknown>(acesso: string | null, modelo: string
     headers: { "content-type": arquivo.type || "application/octet-stream" },
     body: arquivo,
   });
+}
+
+/**
+ * A console file read (the contacts' export): the bytes on success; a failure's
+ * JSON body is read as any REST failure.
+ */
+export async function baixarDaApi(acesso: string | null, modelo: string, parametros: readonly (string | number)[], consulta: Record<string, string> = {}): Promise<Blob> {
+  const busca = new URLSearchParams(consulta).toString();
+  const cabecalhos = new Headers();
+  if (acesso) cabecalhos.set("authorization", `Bearer ${acesso}`);
+  let resposta: Response;
+  try {
+    resposta = await fetch(BASE_DA_API + montarCaminho(modelo, parametros) + (busca ? `?${busca}` : ""), { headers: cabecalhos, credentials: "same-origin" });
+  } catch {
+    throw new SemRede();
+  }
+  if (resposta.ok) return resposta.blob();
+  let erro: Record<string, unknown> = {};
+  try {
+    const corpo: unknown = JSON.parse(await resposta.text());
+    if (corpo !== null && typeof corpo === "object") erro = corpo as Record<string, unknown>;
+  } catch {
+    // not JSON: the status alone tells the failure
+  }
+  const texto = (v: unknown) => (typeof v === "string" && v !== "" ? v : null);
+  throw new FalhaDaApi({ codigo: texto(erro.code), status: resposta.status, traceId: texto(erro.trace_id), tentarEm: null, mensagem: texto(erro.message) });
 }
 
 /** The API's own message when it gave one, else the page-wide wording. */

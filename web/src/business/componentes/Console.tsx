@@ -20,6 +20,7 @@ import { SecaoDaCaixa } from "./Caixa";
 import { SecaoDaEquipe } from "./Equipe";
 import { SecaoDoCatalogo } from "./Catalogo";
 import { SecaoDosPedidos } from "./Pedidos";
+import { SecaoDaAssinatura, SecaoDoCnpj, SecaoDosContatos } from "./Obrigacoes";
 import { SecaoDosModelos, SecaoDasCampanhas } from "./Modelos";
 import { VisaoGeralDaEmpresa } from "./VisaoGeral";
 import { useSelos } from "./selos";
@@ -326,6 +327,9 @@ function ConteudoDaSecao({ secao }: { secao: Secao }) {
     case "modelos": return <SecaoDosModelos />;
     case "campanhas": return <SecaoDasCampanhas />;
     case "catalogo": return <SecaoDoCatalogo />;
+    case "contatos": return <SecaoDosContatos />;
+    case "assinatura": return <SecaoDaAssinatura />;
+    case "cnpj": return <SecaoDoCnpj />;
     default: return <p className="bz-preparo">Esta seção ainda está em preparo e chega numa próxima versão do painel.</p>;
   }
 }
