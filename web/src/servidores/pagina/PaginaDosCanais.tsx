@@ -7,6 +7,8 @@ import { chamarApi, chavesDeConsulta, explicarFalha, FalhaDaApi, SemRede } from 
 import { Avatar, corDaSemente, Dialogo, Icone, iniciais, Logo, RostoDoPirela, Vazio, FalhaAoCarregar, type NomeDoIcone } from "@/fundacao/kit";
 import { useToast } from "@/fundacao/layout";
 import { PortaoDaSessao, useSessao } from "@/fundacao/sessao";
+import { usarLigacao, usarSala } from "@/e2ee";
+import { definirMotorDaSala, motorDaSala } from "../canais/sala";
 import * as api from "../api";
 import { useMeusServidores, useMembros, usePode } from "../ganchos";
 import { DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoSairDoServidor } from "../componentes/DialogosDoServidor";
@@ -376,8 +378,24 @@ function PainelDeMembros({ servidor, nomeDoServidor, aoAbrirCartao }: {
   );
 }
 
+// The page's voice rooms go through the room engine, unless one was given already.
+function useMotorDaSala() {
+  useEffect(() => {
+    if (motorDaSala()) return;
+    definirMotorDaSala({
+      entrar: (sala) => usarSala.getState().entrar(sala),
+      salaAtual: () => {
+        const s = usarSala.getState();
+        return s.situacao.tipo === "fora" ? null : (s.chamada?.canal ?? null);
+      },
+      ligar: (dm, video) => void usarLigacao.getState().ligar(dm, video),
+    });
+  }, []);
+}
+
 /** "/canais": the servers page. */
 export function PaginaDosCanais() {
+  useMotorDaSala();
   return (
     <PortaoDaSessao>
       <ProvedorDaPagina>
