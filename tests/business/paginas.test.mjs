@@ -725,3 +725,78 @@ async function assertEventually(condicao) {
   }
   assert.fail("a condição não chegou a valer");
 }
+
+describe("cart and payments", () => {
+  const gateway = (extra) => ({
+    provedores: [{ id: "pagtudo", nome: "Pag Tudo", disponivel: true }, { id: "teste", nome: "Gateway de teste", disponivel: true },
+      { id: "futuro", nome: "Futuro Pay", disponivel: false }],
+    provedor: null, nome: null, modo_teste: false, ultimo_webhook_em: null, chave_publica: null, webhook: null, pix: true, cartao: true, boleto: false, ...extra,
+  });
+  const entrega = { retirada: true, entrega: true, cupons: true, taxa_centavos: 500, raio_km: 5, pedido_minimo: 0 };
+  const comCupons = [{ metodo: "GET", caminho: `${C}/coupons/list`, corpo: { cupons: [], total: 0, por_pagina: 20 } }];
+
+  it("a gateway change asked for a passkey starts the step-up once and, refused, keeps the failure without repeating", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=pagamentos`, [
+      { metodo: "GET", caminho: `${C}/payments`, corpo: { gateway: gateway(), entrega: null } },
+      { metodo: "PUT", caminho: `${C}/payments/gateway`, status: 403, corpo: { code: "PASSKEY_REQUIRED", message: "Confirme com a sua chave de acesso." } },
+      { metodo: "POST", caminho: "/me/session/passkey/options", corpo: { desafio: "AAAAAAAAAAAAAAAAAAAAAA", rp_id: "pirela.com.br" } },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByText("Nenhum gateway conectado. Escolha um acima — sem ele, o checkout da conversa fica desligado.").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("button", { name: /Futuro Pay/ }).isDisabled(), true);
+    await pagina.getByRole("button", { name: /Pag Tudo/ }).click();
+    await pagina.getByText("Confirme com a sua chave de acesso.").waitFor(ESPERA);
+    assert.deepEqual(corpos("PUT", `${C}/payments/gateway`), [{ provedor: "pagtudo" }]);
+    assert.equal(recebidos("POST", "/me/session/passkey/options").length, 1);
+    await assertEventually(() => recebidos("GET", `${C}/payments`).length >= 2);
+  });
+
+  it("with a gateway connected, switching Pix off sends all four switches; other providers stay unchosen", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=pagamentos`, [
+      { metodo: "GET", caminho: `${C}/payments`, corpo: { gateway: gateway({ provedor: "pagtudo", nome: "Pag Tudo", chave_publica: "pk_1", webhook: "/webhooks/pagtudo/77" }), entrega: null } },
+      { metodo: "PATCH", caminho: `${C}/payments/methods`, corpo: {} },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByText("Conectado · produção · nenhum webhook ainda").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("button", { name: /Gateway de teste/ }).isDisabled(), true);
+    assert.match(await pagina.getByLabel("Webhook de confirmação").inputValue(), /\/webhooks\/pagtudo\/77$/);
+    await pagina.getByRole("switch", { name: "Pix" }).click();
+    await assertEventually(() => recebidos("PATCH", `${C}/payments/methods`).length === 1);
+    assert.deepEqual(corpos("PATCH", `${C}/payments/methods`), [{ pix: false, cartao: true, boleto: false, modo_teste: false }]);
+    assert.equal(recebidos("PUT", `${C}/payments/gateway`).length, 0);
+  });
+
+  it("delivery refuses a radius above 200 and no way to receive; a coupon is created upper-cased", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=pagamentos`, [
+      { metodo: "GET", caminho: `${C}/payments`, corpo: { gateway: null, entrega } },
+      { metodo: "PATCH", caminho: `${C}/payments/delivery`, corpo: {} },
+      { metodo: "POST", caminho: `${C}/coupons`, corpo: {} },
+      ...comCupons, ...regrasDoConsole(),
+    ]);
+    await pagina.getByLabel("Raio (km)").fill("250");
+    await pagina.getByRole("button", { name: "Salvar carrinho e entrega" }).click();
+    await pagina.getByText("Raio em km, de 0 a 200.").waitFor(ESPERA);
+    await pagina.getByLabel("Raio (km)").fill("200");
+    await pagina.getByRole("switch", { name: "Retirada no balcão" }).click();
+    await pagina.getByRole("switch", { name: "Entrega própria" }).click();
+    await pagina.getByRole("button", { name: "Salvar carrinho e entrega" }).click();
+    await pagina.getByText("Deixe ao menos um jeito de receber: retirada ou entrega.").waitFor(ESPERA);
+    assert.equal(recebidos("PATCH", `${C}/payments/delivery`).length, 0);
+    await pagina.getByRole("switch", { name: "Entrega própria" }).click();
+    await pagina.getByRole("button", { name: "Salvar carrinho e entrega" }).click();
+    await pagina.getByText("Entrega salva.").waitFor(ESPERA);
+    assert.deepEqual(corpos("PATCH", `${C}/payments/delivery`), [{ retirada: false, entrega: true, cupons: true, taxa_centavos: 500, raio_km: 200, pedido_minimo: 0 }]);
+
+    await pagina.getByText("Nenhum cupom ainda. Crie o primeiro em “Novo cupom”.").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Novo cupom" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Novo cupom" });
+    await dialogo.getByLabel("Código").fill("natal10");
+    await dialogo.getByLabel("Desconto").fill("101");
+    await dialogo.getByRole("button", { name: "Criar cupom" }).click();
+    await dialogo.getByText("De 1 a 100.").waitFor(ESPERA);
+    await dialogo.getByLabel("Desconto").fill("100");
+    await dialogo.getByRole("button", { name: "Criar cupom" }).click();
+    await assertEventually(() => recebidos("POST", `${C}/coupons`).length === 1);
+    assert.deepEqual(corpos("POST", `${C}/coupons`), [{ codigo: "NATAL10", tipo: "percentual", valor: 100, validade: null, limite_uso: null }]);
+  });
+});

@@ -20,6 +20,7 @@ import { SecaoDaCaixa } from "./Caixa";
 import { SecaoDaEquipe } from "./Equipe";
 import { SecaoDoCatalogo } from "./Catalogo";
 import { SecaoDosPedidos } from "./Pedidos";
+import { SecaoDosPagamentos } from "./Pagamentos";
 import { SecaoDaAssinatura, SecaoDoCnpj, SecaoDosContatos } from "./Obrigacoes";
 import { SecaoDosModelos, SecaoDasCampanhas } from "./Modelos";
 import { VisaoGeralDaEmpresa } from "./VisaoGeral";
@@ -330,6 +331,7 @@ function ConteudoDaSecao({ secao }: { secao: Secao }) {
     case "contatos": return <SecaoDosContatos />;
     case "assinatura": return <SecaoDaAssinatura />;
     case "cnpj": return <SecaoDoCnpj />;
+    case "pagamentos": return <SecaoDosPagamentos />;
     default: return <p className="bz-preparo">Esta seção ainda está em preparo e chega numa próxima versão do painel.</p>;
   }
 }
