@@ -178,9 +178,11 @@ function Cabecalho({ servidor, nomeDoServidor, canal, estreita, largura }: {
         </h1>
       ) : <h1 className="cabecalho__titulo">{nomeDoServidor ?? "Pirela"}</h1>}
       <div className="cabecalho__botoes">
-        {!estreita && conversa ? <button type="button" className="cabecalho__botao" aria-label="Tópicos" title="Tópicos"><Icone nome="threads" /></button> : null}
+        {!estreita && conversa ? <button type="button" className="cabecalho__botao" aria-label="Tópicos" title="Tópicos" aria-pressed={pagina.topicos}
+          onClick={() => pagina.mudar({ topicos: !pagina.topicos })}><Icone nome="threads" /></button> : null}
         {!estreita && canal && servidor ? <MenuDeNotificacoesDoCanal servidor={servidor} canal={canal.id} /> : null}
-        {!estreita && conversa ? <button type="button" className="cabecalho__botao" aria-label="Mensagens fixadas" title="Mensagens fixadas"><Icone nome="pin" /></button> : null}
+        {!estreita && conversa ? <button type="button" className="cabecalho__botao" aria-label="Mensagens fixadas" title="Mensagens fixadas" aria-pressed={pagina.fixadas}
+          onClick={() => pagina.mudar({ fixadas: !pagina.fixadas })}><Icone nome="pin" /></button> : null}
         <button type="button" className="cabecalho__botao" aria-label="Membros" title="Membros" aria-pressed={largura >= MEMBROS_AO_LADO_DESDE ? pagina.membros : pagina.painelDeMembros} onClick={membros}>
           <Icone nome="users" />
         </button>

@@ -16,6 +16,8 @@ export interface CartaoAberto {
 export interface EstadoDaPagina {
   membros: boolean;
   painelDeMembros: boolean;
+  fixadas: boolean;
+  topicos: boolean;
   caixa: boolean;
   gaveta: boolean;
   retomar: boolean;
@@ -31,7 +33,7 @@ const Contexto = createContext<EstadoDaPagina | null>(null);
 
 export function ProvedorDaPagina({ children }: { children: ReactNode }) {
   const [s, setS] = useState({
-    membros: true, painelDeMembros: false, caixa: false, gaveta: false, retomar: false,
+    membros: true, painelDeMembros: false, fixadas: false, topicos: false, caixa: false, gaveta: false, retomar: false,
     recolhidas: new Set<string>() as ReadonlySet<string>, ultimoCanal: new Map<string, string>() as ReadonlyMap<string, string>,
     cartao: null as CartaoAberto | null,
   });
