@@ -88,3 +88,16 @@ export {
   type ModoDeSupressao,
 } from "./ajustes-de-voz";
 export { AVISO_SEM_WEBRTC, temWebRtc } from "./webrtc";
+export {
+  aplicarAcoes,
+  eCompacta,
+  selo,
+  previaDaConversa,
+  nomeDaConversa,
+  dmDaConsulta,
+  tamanhoLegivel,
+  escolherArquivos,
+  textoDaFalhaDeAnexo,
+  type MensagemMostrada,
+  type FalhaDeAnexo,
+} from "./conversa";

@@ -1,0 +1,183 @@
+import { describe, expect, it } from "vitest";
+import {
+  aplicarAcoes,
+  dmDaConsulta,
+  eCompacta,
+  escolherArquivos,
+  previaDaConversa,
+  selo,
+  tamanhoLegivel,
+  textoDaFalhaDeAnexo,
+  type FalhaDeAnexo,
+} from "../conversa";
+import { PREFIXO_ACAO, PREFIXO_ANEXO, type MensagemLocal } from "../formatos";
+
+const linha = (id: string, autor: string, texto: string, extra: Partial<MensagemLocal> = {}): MensagemLocal => ({
+  dm: "7",
+  id,
+  autor,
+  texto,
+  ...extra,
+});
+const acao = (id: string, autor: string, corpo: Record<string, unknown>) =>
+  linha(id, autor, `${PREFIXO_ACAO}\n${JSON.stringify(corpo)}`);
+// An id made at `ms` milliseconds after the ids' epoch.
+const idEm = (ms: number) => String(BigInt(ms) << 22n);
+
+describe("actions applied on display", () => {
+  const base = [linha("10", "1", "oi"), linha("11", "2", "olá")];
+
+  it.each([
+    {
+      caso: "the author's edits, the last one winning",
+      acoes: [acao("12", "1", { tipo: "editar", alvo: "10", texto: "oi!" }), acao("13", "1", { tipo: "editar", alvo: "10", texto: "oi!!" })],
+      esperado: { "10": { editada: "oi!!" }, "11": {} },
+    },
+    {
+      caso: "an edit and a deletion by someone else change nothing",
+      acoes: [acao("12", "2", { tipo: "editar", alvo: "10", texto: "não" }), acao("13", "2", { tipo: "apagar", alvo: "10" })],
+      esperado: { "10": {}, "11": {} },
+    },
+    {
+      caso: "reactions by anyone, an emoji left with nobody removed",
+      acoes: [
+        acao("12", "2", { tipo: "reagir", alvo: "10", emoji: "🐸", sim: true }),
+        acao("13", "1", { tipo: "reagir", alvo: "10", emoji: "🐸", sim: true }),
+        acao("14", "2", { tipo: "reagir", alvo: "10", emoji: "🎉", sim: true }),
+        acao("15", "2", { tipo: "reagir", alvo: "10", emoji: "🎉", sim: false }),
+      ],
+      esperado: { "10": { reacoes: { "🐸": ["2", "1"] } }, "11": {} },
+    },
+    {
+      caso: "a deleted message keeps no reactions",
+      acoes: [
+        acao("12", "2", { tipo: "reagir", alvo: "11", emoji: "🐸", sim: true }),
+        acao("13", "2", { tipo: "apagar", alvo: "11" }),
+        acao("14", "1", { tipo: "reagir", alvo: "11", emoji: "🐸", sim: true }),
+      ],
+      esperado: { "10": {}, "11": { apagada: true } },
+    },
+    {
+      caso: "actions on a missing target or a notice, and malformed ones, are hidden and ignored",
+      acoes: [
+        linha("9.0", "1", "aparelho_novo", { aviso: true }),
+        acao("12", "1", { tipo: "apagar", alvo: "99" }),
+        acao("13", "1", { tipo: "apagar", alvo: "9.0" }),
+        acao("14", "1", { tipo: "editar", alvo: "10", texto: "  " }),
+      ],
+      esperado: { "9.0": {}, "10": {}, "11": {} },
+    },
+  ])("$caso", ({ acoes, esperado }) => {
+    const mostradas = aplicarAcoes([...base, ...acoes]);
+    const resumo = Object.fromEntries(
+      mostradas.map((m) => [
+        m.id,
+        {
+          ...(m.editada !== undefined ? { editada: m.editada } : {}),
+          ...(m.apagada ? { apagada: true } : {}),
+          ...(m.reacoes.size ? { reacoes: Object.fromEntries([...m.reacoes].map(([e, s]) => [e, [...s]])) } : {}),
+        },
+      ]),
+    );
+    expect(resumo).toEqual(esperado);
+  });
+});
+
+describe("compact runs", () => {
+  const t0 = 1_000_000;
+  it.each([
+    { caso: "same author 4 min 59 s later", antes: linha(idEm(t0), "1", "a"), depois: linha(idEm(t0 + 299_000), "1", "b"), compacta: true },
+    { caso: "same author at 5 minutes", antes: linha(idEm(t0), "1", "a"), depois: linha(idEm(t0 + 300_000), "1", "b"), compacta: false },
+    { caso: "another author", antes: linha(idEm(t0), "2", "a"), depois: linha(idEm(t0 + 1000), "1", "b"), compacta: false },
+    { caso: "after a notice", antes: linha(idEm(t0) + ".0", "1", "aparelho_novo", { aviso: true }), depois: linha(idEm(t0 + 1000), "1", "b"), compacta: false },
+  ])("$caso", ({ antes, depois, compacta }) => {
+    expect(eCompacta(antes, depois)).toBe(compacta);
+  });
+});
+
+describe("the list", () => {
+  it.each([
+    [0, null],
+    [1, "1"],
+    [99, "99"],
+    [100, "99+"],
+    [150, "99+"],
+  ])("%i unread reads %s", (n, texto) => {
+    expect(selo(n)).toBe(texto);
+  });
+
+  it.each([
+    { caso: "no message", linhas: [linha("1.0", "1", "este_aparelho_entrou", { aviso: true })], previa: null },
+    { caso: "the edited text", linhas: [linha("1", "1", "oi"), acao("2", "1", { tipo: "editar", alvo: "1", texto: "tchau" })], previa: "tchau" },
+    { caso: "a deleted last message", linhas: [linha("1", "1", "oi"), acao("2", "1", { tipo: "apagar", alvo: "1" })], previa: "Mensagem apagada" },
+    {
+      caso: "an attachment's preview",
+      linhas: [
+        linha("1", "1", `${PREFIXO_ANEXO}\n${JSON.stringify({ texto: "", anexos: [{ id: "5", chave: "k", iv: "i", tipo: "application/pdf", nome: "a.pdf", tamanho: 3 }] })}`),
+        linha("1.0", "2", "aparelho_novo", { aviso: true }),
+      ],
+      previa: "Arquivo: a.pdf",
+    },
+  ])("preview: $caso", ({ linhas, previa }) => {
+    expect(previaDaConversa(linhas)).toBe(previa);
+  });
+
+  it.each([
+    ["42", "42"],
+    ["18446744073709551615", "18446744073709551615"],
+    ["", null],
+    ["42/../../users/@me", null],
+    ["%34%32", null],
+    ["-1", null],
+    ["4e2", null],
+    [null, null],
+  ])("the address's dm %j opens %j", (valor, dm) => {
+    expect(dmDaConsulta(valor)).toBe(dm);
+  });
+});
+
+describe("attachments", () => {
+  it.each([
+    [0, "0 B"],
+    [1023, "1023 B"],
+    [1024, "1 KB"],
+    [1_535, "1 KB"],
+    [1_048_575, "1024 KB"],
+    [1_048_576, "1 MB"],
+    [1_572_864, "1,5 MB"],
+    [26_214_400, "25 MB"],
+  ])("%i bytes read %s", (bytes, texto) => {
+    expect(tamanhoLegivel(bytes)).toBe(texto);
+  });
+
+  const arquivo = (name: string, size = 1) => ({ name, size });
+  it("takes the first 10 of a pick", () => {
+    const doze = Array.from({ length: 12 }, (_, i) => arquivo(`f${i}`));
+    expect(escolherArquivos(doze)).toEqual({ arquivos: doze.slice(0, 10) });
+  });
+
+  it("one file of 25 MB and one byte stops the whole pick, naming the first such file", () => {
+    const lista = [arquivo("ok", 26_214_400), arquivo("grande.mp4", 26_214_401), arquivo("outro", 30_000_000)];
+    expect(escolherArquivos(lista)).toEqual({ erro: "“grande.mp4” passa de 25 MB." });
+  });
+
+  it("ignores a large file past the first 10", () => {
+    const lista = [...Array.from({ length: 10 }, (_, i) => arquivo(`f${i}`)), arquivo("enorme", 1e9)];
+    expect(escolherArquivos(lista)).toEqual({ arquivos: lista.slice(0, 10) });
+  });
+
+  it.each<[FalhaDeAnexo, string]>([
+    [{ etapa: "decifrar" }, "Não consegui abrir “a.txt”: o arquivo cifrado não confere neste aparelho. Peça para enviarem de novo."],
+    [{ etapa: "salvar" }, "Não consegui salvar “a.txt” no aparelho. Confira se há espaço livre e tente de novo."],
+    [{ etapa: "buscar", status: 401 }, "A sua sessão expirou. Entre de novo para baixar o arquivo."],
+    [{ etapa: "buscar", status: 403 }, "“a.txt” não está mais disponível para você: ele foi apagado ou você perdeu o acesso."],
+    [{ etapa: "buscar", status: 404 }, "“a.txt” não está mais disponível para você: ele foi apagado ou você perdeu o acesso."],
+    [{ etapa: "buscar", status: 429 }, "Muitos downloads em pouco tempo. Espere um instante e tente de novo."],
+    [{ etapa: "buscar", status: 500 }, "O servidor não entregou “a.txt” agora. Tente de novo em alguns minutos."],
+    [{ etapa: "buscar", status: 503 }, "O servidor não entregou “a.txt” agora. Tente de novo em alguns minutos."],
+    [{ etapa: "buscar", status: 400 }, "Não consegui baixar “a.txt”. Confira a conexão e tente de novo."],
+    [{ etapa: "buscar", status: null }, "Não consegui baixar “a.txt”. Confira a conexão e tente de novo."],
+  ])("download failure %j", (falha, texto) => {
+    expect(textoDaFalhaDeAnexo(falha, "a.txt")).toBe(texto);
+  });
+});
