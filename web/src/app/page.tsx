@@ -1,1 +1,5 @@
-export { default } from "@/fundacao/paginas/InicioDasMensagens";
+import { PaginaDasMensagens } from "@/e2ee";
+
+export default function Inicio() {
+  return <PaginaDasMensagens />;
+}

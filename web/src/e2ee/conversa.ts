@@ -3,6 +3,7 @@
 import { instanteDoId, TAMANHO_MAXIMO_DO_ANEXO, ARQUIVOS_POR_MENSAGEM } from "@/fundacao/kit";
 import { eAcao, lerPrefixado, PREFIXO_ACAO, previaDaMensagem, type MensagemLocal } from "./formatos";
 import { idDoServidor } from "./ordem";
+import { lerSinal, linhaDoSinal } from "./sinais";
 
 export interface MensagemMostrada extends MensagemLocal {
   editada?: string;
@@ -116,4 +117,153 @@ export function textoDaFalhaDeAnexo(falha: FalhaDeAnexo, nome: string): string {
   if (s === 429) return "Muitos downloads em pouco tempo. Espere um instante e tente de novo.";
   if (s >= 500) return `O servidor não entregou “${nome}” agora. Tente de novo em alguns minutos.`;
   return `Não consegui baixar “${nome}”. Confira a conexão e tente de novo.`;
+}
+
+/** One conversation of the user's list, as GET /users/@me/dms gives it. */
+export interface ConversaResumo {
+  dm: string;
+  com: { conta: string; nome: string; avatar?: string | null; presenca?: unknown }[];
+  grupo: boolean;
+  pedido: boolean;
+  aguardando: boolean;
+  nao_lidas: number;
+  ultima?: string;
+  lido_ate?: string;
+  fixada: boolean;
+  silenciada: boolean;
+}
+
+type Solto = Record<string, unknown>;
+const solto = (v: unknown): Solto => (v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Solto) : {});
+const idDe = (v: unknown): string | undefined =>
+  typeof v === "string" && /^[0-9]+$/.test(v) ? v : typeof v === "number" && Number.isSafeInteger(v) && v >= 0 ? String(v) : undefined;
+
+/** The list as the server sent it, keeping only conversations with a decimal id. */
+export function lerConversas(v: unknown): ConversaResumo[] {
+  if (!Array.isArray(v)) return [];
+  return v.flatMap((bruto) => {
+    const c = solto(bruto);
+    const dm = idDe(c.dm);
+    if (!dm) return [];
+    const com = (Array.isArray(c.com) ? c.com : []).map(solto).flatMap((p) => {
+      const conta = idDe(p.conta);
+      if (!conta) return [];
+      const nome = typeof p.nome === "string" && p.nome !== "" ? p.nome : "Alguém";
+      return [{ conta, nome, avatar: typeof p.avatar === "string" ? p.avatar : null, presenca: p.presenca }];
+    });
+    const naoLidas = typeof c.nao_lidas === "number" && c.nao_lidas > 0 ? Math.floor(c.nao_lidas) : 0;
+    return [{
+      dm, com, grupo: c.grupo === true, pedido: c.pedido === true, aguardando: c.aguardando === true, nao_lidas: naoLidas,
+      ultima: idDe(c.ultima), lido_ate: idDe(c.lido_ate), fixada: c.fixada === true, silenciada: c.silenciada === true,
+    }];
+  });
+}
+
+export type FiltroDaLista = "todas" | "nao_lidas" | "grupos";
+
+/** The rows the list column shows: requests never mix with the rest; the search looks at names and previews. */
+export function filtrarConversas(
+  lista: ConversaResumo[],
+  o: { termo: string; filtro: FiltroDaLista; pedidos: boolean; previas: Record<string, string | null | undefined> },
+): ConversaResumo[] {
+  const termo = o.termo.trim().toLocaleLowerCase("pt-BR").replace(/^@/, "");
+  return lista.filter((c) => {
+    if (c.pedido !== o.pedidos) return false;
+    if (o.filtro === "nao_lidas" && c.nao_lidas <= 0) return false;
+    if (o.filtro === "grupos" && !c.grupo) return false;
+    if (termo === "") return true;
+    const nome = nomeDaConversa(c.com).toLocaleLowerCase("pt-BR");
+    const previa = (o.previas[c.dm] ?? "").toLocaleLowerCase("pt-BR");
+    return nome.includes(termo) || previa.includes(termo);
+  });
+}
+
+const DIAS_CURTOS = ["Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"];
+const inicioDoDia = (t: number) => new Date(new Date(t).setHours(0, 0, 0, 0)).getTime();
+
+/** The list's time of a conversation: the hour today, "Ontem", a weekday within a week, else day/month. */
+export function horaNaLista(instante: number, agora: number): string {
+  const d = new Date(instante);
+  const dias = Math.round((inicioDoDia(agora) - inicioDoDia(instante)) / 86_400_000);
+  if (dias <= 0) return `${String(d.getHours()).padStart(2, "0")}:${String(d.getMinutes()).padStart(2, "0")}`;
+  if (dias === 1) return "Ontem";
+  if (dias < 7) return DIAS_CURTOS[d.getDay()]!;
+  return `${String(d.getDate()).padStart(2, "0")}/${String(d.getMonth() + 1).padStart(2, "0")}`;
+}
+
+/** The day separator of the timeline. */
+export function diaDaLinha(instante: number, agora: number): string {
+  const dias = Math.round((inicioDoDia(agora) - inicioDoDia(instante)) / 86_400_000);
+  if (dias <= 0) return "Hoje";
+  if (dias === 1) return "Ontem";
+  return new Date(instante).toLocaleDateString("pt-BR", { day: "numeric", month: "long", year: "numeric" });
+}
+
+/** Consecutive "aparelho_novo" notices of one author, shown once with their count. */
+export function linhaDeAparelhosNovos(n: number, proprio: boolean, nome: string | null): string {
+  const quem = nome ?? "alguém da conversa";
+  const frase =
+    n === 1
+      ? `Um aparelho novo ${proprio ? "seu" : `de ${quem}`} entrou na conversa.`
+      : `${n} aparelhos novos ${proprio ? "seus" : `de ${quem}`} entraram na conversa.`;
+  return `${frase} Se não esperava, confira o código de verificação.`;
+}
+
+export type ItemDaConversa =
+  | { tipo: "aviso"; id: string; texto: string }
+  | { tipo: "sinal"; id: string; texto: string; instante: number }
+  | { tipo: "mensagem"; id: string; m: MensagemMostrada; compacta: boolean; dia: string | null; instante: number };
+
+const AVISOS_FIXOS: Record<string, string> = {
+  este_aparelho_entrou:
+    "Este navegador entrou na conversa cifrada. As mensagens de antes chegam do seu outro aparelho assim que ele estiver aberto.",
+  aparelho_saiu: "Um aparelho revogado saiu da conversa. As chaves foram trocadas: ele não lê nada daqui em diante.",
+};
+
+/** The timeline of a conversation: notices merged, call lines, day separators and compact runs. */
+export function itensDaConversa(
+  mostradas: MensagemMostrada[],
+  conta: string,
+  nomeDe: (conta: string) => string | null,
+  agora: number,
+): ItemDaConversa[] {
+  const encerradas = new Set<string>();
+  for (const m of mostradas) {
+    const s = !m.aviso ? lerSinal(m.texto) : null;
+    if (s?.tipo === "fim") encerradas.add(s.id);
+  }
+  const itens: ItemDaConversa[] = [];
+  let anterior: MensagemLocal | undefined;
+  let diaAnterior: string | null = null;
+  for (let i = 0; i < mostradas.length; i++) {
+    const m = mostradas[i]!;
+    if (m.aviso) {
+      anterior = m;
+      if (m.texto === "aparelho_novo") {
+        let n = 1;
+        while (mostradas[i + 1]?.aviso && mostradas[i + 1]!.texto === "aparelho_novo" && mostradas[i + 1]!.autor === m.autor) {
+          n++;
+          i++;
+        }
+        itens.push({ tipo: "aviso", id: m.id, texto: linhaDeAparelhosNovos(n, m.autor === conta, m.autor === conta ? null : nomeDe(m.autor)) });
+      } else if (AVISOS_FIXOS[m.texto]) {
+        itens.push({ tipo: "aviso", id: m.id, texto: AVISOS_FIXOS[m.texto]! });
+      }
+      continue;
+    }
+    const sinal = lerSinal(m.texto);
+    if (sinal) {
+      const texto = sinal.tipo === "oferta" && encerradas.has(sinal.id) ? null : linhaDoSinal(sinal, m.autor === conta);
+      if (texto) itens.push({ tipo: "sinal", id: m.id, texto, instante: instanteDaLinha(m.id) });
+      // A call line breaks a compact run.
+      anterior = undefined;
+      continue;
+    }
+    const instante = instanteDaLinha(m.id);
+    const dia = diaDaLinha(instante, agora);
+    itens.push({ tipo: "mensagem", id: m.id, m, compacta: eCompacta(anterior, m), dia: dia !== diaAnterior ? dia : null, instante });
+    diaAnterior = dia;
+    anterior = m;
+  }
+  return itens;
 }

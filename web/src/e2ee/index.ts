@@ -101,3 +101,4 @@ export {
   type MensagemMostrada,
   type FalhaDeAnexo,
 } from "./conversa";
+export { PaginaDasMensagens } from "./PaginaDasMensagens";

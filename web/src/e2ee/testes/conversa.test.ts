@@ -2,15 +2,20 @@ import { describe, expect, it } from "vitest";
 import {
   aplicarAcoes,
   dmDaConsulta,
+  aplicarAcoes as aplicar,
   eCompacta,
   escolherArquivos,
+  filtrarConversas,
+  horaNaLista,
+  itensDaConversa,
+  lerConversas,
   previaDaConversa,
   selo,
   tamanhoLegivel,
   textoDaFalhaDeAnexo,
   type FalhaDeAnexo,
 } from "../conversa";
-import { PREFIXO_ACAO, PREFIXO_ANEXO, type MensagemLocal } from "../formatos";
+import { PREFIXO_ACAO, PREFIXO_ANEXO, PREFIXO_CHAMADA, type MensagemLocal } from "../formatos";
 
 const linha = (id: string, autor: string, texto: string, extra: Partial<MensagemLocal> = {}): MensagemLocal => ({
   dm: "7",
@@ -179,5 +184,101 @@ describe("attachments", () => {
     [{ etapa: "buscar", status: null }, "Não consegui baixar “a.txt”. Confira a conexão e tente de novo."],
   ])("download failure %j", (falha, texto) => {
     expect(textoDaFalhaDeAnexo(falha, "a.txt")).toBe(texto);
+  });
+});
+
+describe("the list column", () => {
+  it("keeps only conversations and members with decimal ids", () => {
+    const lidas = lerConversas([
+      { dm: "5", com: [{ conta: "2", nome: "Bruna" }, { conta: "x", nome: "?" }], nao_lidas: 150, pedido: true },
+      { dm: "../5", com: [] },
+      { dm: 7, com: [{ conta: 3 }] },
+      "lixo",
+    ]);
+    expect(lidas.map((c) => [c.dm, c.com.map((p) => `${p.conta}:${p.nome}`), c.nao_lidas, c.pedido])).toEqual([
+      ["5", ["2:Bruna"], 150, true],
+      ["7", ["3:Alguém"], 0, false],
+    ]);
+  });
+
+  const lista = lerConversas([
+    { dm: "1", com: [{ conta: "2", nome: "Bruna Lima" }], nao_lidas: 2 },
+    { dm: "3", com: [{ conta: "4", nome: "Caio" }, { conta: "5", nome: "Dora" }], grupo: true },
+    { dm: "6", com: [{ conta: "7", nome: "Estranho" }], pedido: true },
+  ]);
+  it.each([
+    { caso: "everything but requests", o: {}, dms: ["1", "3"] },
+    { caso: "requests alone", o: { pedidos: true }, dms: ["6"] },
+    { caso: "unread", o: { filtro: "nao_lidas" as const }, dms: ["1"] },
+    { caso: "groups", o: { filtro: "grupos" as const }, dms: ["3"] },
+    { caso: "a name, case and leading @ aside", o: { termo: "@BRUNA" }, dms: ["1"] },
+    { caso: "a preview's text", o: { termo: "pizza" }, dms: ["3"] },
+    { caso: "no match", o: { termo: "xq" }, dms: [] },
+  ])("$caso", ({ o, dms }) => {
+    const r = filtrarConversas(lista, { termo: "", filtro: "todas", pedidos: false, previas: { "3": "Bora comer pizza?" }, ...o });
+    expect(r.map((c) => c.dm)).toEqual(dms);
+  });
+
+  // Wednesday 15 July 2026, 14:30 local time.
+  const agora = new Date(2026, 6, 15, 14, 30).getTime();
+  it.each([
+    [new Date(2026, 6, 15, 9, 5), "09:05"],
+    [new Date(2026, 6, 14, 23, 59), "Ontem"],
+    [new Date(2026, 6, 10, 12, 0), "Sex"],
+    [new Date(2026, 6, 8, 12, 0), "08/07"],
+  ])("%s reads %s", (quando, texto) => {
+    expect(horaNaLista(quando.getTime(), agora)).toBe(texto);
+  });
+});
+
+describe("the timeline", () => {
+  const conta = "1";
+  const nomes: Record<string, string> = { "2": "Bruna" };
+  const itens = (linhas: MensagemLocal[]) =>
+    itensDaConversa(aplicar(linhas), conta, (c) => nomes[c] ?? null, Date.now()).map((i) =>
+      i.tipo === "mensagem" ? `${i.compacta ? "compacta" : "mensagem"}:${i.m.texto}` : i.texto,
+    );
+  const sinal = (corpo: Record<string, unknown>) => `${PREFIXO_CHAMADA}\n${JSON.stringify(corpo)}`;
+
+  it("merges a run of one author's new devices, in the plural", () => {
+    expect(
+      itens([
+        linha("10.0", "2", "aparelho_novo", { aviso: true }),
+        linha("10.1", "2", "aparelho_novo", { aviso: true }),
+        linha("10.2", "9", "aparelho_novo", { aviso: true }),
+        linha("11.0", "1", "aparelho_novo", { aviso: true }),
+      ]),
+    ).toEqual([
+      "2 aparelhos novos de Bruna entraram na conversa. Se não esperava, confira o código de verificação.",
+      "Um aparelho novo de alguém da conversa entrou na conversa. Se não esperava, confira o código de verificação.",
+      "Um aparelho novo seu entrou na conversa. Se não esperava, confira o código de verificação.",
+    ]);
+  });
+
+  it("shows only the end line of a call that ended, and no answer", () => {
+    const t = Date.now() - 60_000 - Date.UTC(2026, 0, 1);
+    expect(
+      itens([
+        linha(idEm(t), "2", sinal({ tipo: "oferta", id: "c1", sdp: "x" })),
+        linha(idEm(t + 1), "1", sinal({ tipo: "resposta", id: "c1", sdp: "y" })),
+        linha(idEm(t + 2), "1", sinal({ tipo: "fim", id: "c1", motivo: "encerrada", duracao_ms: 65_000 })),
+        linha(idEm(t + 3), "2", sinal({ tipo: "oferta", id: "c2", sdp: "x" })),
+      ]),
+    ).toEqual(["Ligação encerrada · 1:05", "Ligação recebida"]);
+  });
+
+  it("separates days and draws a same-author run compact", () => {
+    const hoje = Date.now() - Date.UTC(2026, 0, 1);
+    const mostrados = itensDaConversa(
+      aplicar([linha(idEm(hoje - 3 * 86_400_000), "2", "velha"), linha(idEm(hoje - 1000), "2", "a"), linha(idEm(hoje), "2", "b")]),
+      conta,
+      () => null,
+      Date.now() + 1,
+    );
+    expect(mostrados.map((i) => (i.tipo === "mensagem" ? [i.m.texto, i.dia !== null, i.compacta] : null))).toEqual([
+      ["velha", true, false],
+      ["a", true, false],
+      ["b", false, true],
+    ]);
   });
 });

@@ -11,8 +11,6 @@ const FUNDACAO = path.join(SRC, "fundacao");
 // What the foundations may take from an area, by file.
 const PERMITIDOS_NA_FUNDACAO: Record<string, string[]> = {
   "layout/CascaDaPagina.tsx": ["@/nucleo", "@/e2ee"],
-  // The messages home warms the encryption library for its conversations.
-  "paginas/InicioDasMensagens.tsx": ["@/e2ee"],
 };
 
 // Reaches past another area's public entry that are tolerated: [file or

@@ -1,0 +1,198 @@
+"use client";
+// One open conversation: the decrypted history with its actions applied, and
+// the composer that sends text through the engine.
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import Link from "next/link";
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { useSessao } from "@/fundacao/sessao";
+import { CHAVE_DAS_DMS, chaveDaDm } from "./avisos";
+import { aplicarAcoes, itensDaConversa, nomeDaConversa, type ConversaResumo } from "./conversa";
+import { lerAnexos, TEXTO_ILEGIVEL } from "./formatos";
+import { enviar_dm, sincronizar_dm } from "./motor";
+import { compararIds } from "./ordem";
+
+export const INTERVALO_DA_CONVERSA_MS = 30_000;
+const FIM_DISTANCIA_PX = 24;
+
+const hora = (t: number) => {
+  const d = new Date(t);
+  return `${String(d.getHours()).padStart(2, "0")}:${String(d.getMinutes()).padStart(2, "0")}`;
+};
+
+export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaResumo | null }) {
+  const { acesso, conta } = useSessao();
+  const dados = useQueryClient();
+  const marcar = !resumo?.pedido;
+  const conversa = useQuery({
+    queryKey: [...chaveDaDm(dm), marcar],
+    queryFn: () => sincronizar_dm(acesso!, conta!, dm),
+    enabled: !!acesso && !!conta,
+    refetchInterval: INTERVALO_DA_CONVERSA_MS,
+  });
+  const nome = resumo ? nomeDaConversa(resumo.com) : "Conversa";
+  const nomes = useMemo(() => new Map((resumo?.com ?? []).map((p) => [p.conta, p.nome])), [resumo]);
+  const mostradas = useMemo(() => aplicarAcoes(conversa.data?.mensagens ?? []), [conversa.data]);
+  const itens = itensDaConversa(mostradas, conta ?? "", (c) => nomes.get(c) ?? null, Date.now());
+  const esperando = conversa.data?.situacao === "esperando";
+
+  // The timeline stays at the bottom while it is there, and sending forces it.
+  const fita = useRef<HTMLOListElement>(null);
+  const noFim = useRef(true);
+  useEffect(() => {
+    const f = fita.current;
+    if (f && noFim.current) f.scrollTop = f.scrollHeight;
+  }, [itens.length, conversa.dataUpdatedAt]);
+
+  const enviado = async () => {
+    noFim.current = true;
+    await dados.invalidateQueries({ queryKey: chaveDaDm(dm) });
+    void dados.invalidateQueries({ queryKey: CHAVE_DAS_DMS });
+  };
+
+  return (
+    <section className="conversa" aria-label={nome}>
+      <header className="conversa__topo">
+        <Link href="/" className="conversa__voltar">
+          Voltar às conversas
+        </Link>
+        <div>
+          <h2>{nome}</h2>
+          <p className="conversa__sub">Mensagem direta · criptografada de ponta a ponta</p>
+        </div>
+      </header>
+      {conversa.isError && !conversa.data && (
+        <p role="alert">Não consegui buscar as mensagens. Tentando de novo…</p>
+      )}
+      {conversa.isPending ? (
+        <p role="status">Carregando…</p>
+      ) : (
+        <ol
+          ref={fita}
+          className="conversa__fita"
+          aria-label="Mensagens"
+          onScroll={(e) => {
+            const f = e.currentTarget;
+            noFim.current = f.scrollHeight - f.scrollTop - f.clientHeight < FIM_DISTANCIA_PX;
+          }}
+        >
+          {itens.map((item) => {
+            if (item.tipo !== "mensagem") {
+              return (
+                <li key={item.id} id={`dm-msg-${item.id}`} className="conversa__aviso">
+                  {item.texto}
+                  {item.tipo === "sinal" && <time> · {hora(item.instante)}</time>}
+                </li>
+              );
+            }
+            const m = item.m;
+            const propria = m.autor === conta;
+            const texto = m.editada ?? lerAnexos(m.texto).texto;
+            const lida = propria && !!resumo?.lido_ate && compararIds(resumo.lido_ate, m.id.split(".")[0]!) >= 0;
+            return (
+              <li key={item.id} id={`dm-msg-${item.id}`} className={`conversa__mensagem${item.compacta ? " conversa__mensagem--compacta" : ""}${propria ? " conversa__mensagem--propria" : ""}`}>
+                {item.dia && <p className="conversa__dia">{item.dia}</p>}
+                {resumo?.grupo && !propria && !item.compacta && <p className="conversa__autor">{nomes.get(m.autor) ?? "Alguém"}</p>}
+                {m.apagada ? (
+                  <p className="conversa__apagada">Mensagem apagada</p>
+                ) : (
+                  <p className={`conversa__texto${m.texto === TEXTO_ILEGIVEL ? " conversa__texto--ilegivel" : ""}`}>
+                    {texto}
+                    {m.editada !== undefined && <span className="conversa__editada"> (editado)</span>}
+                  </p>
+                )}
+                {m.reacoes.size > 0 && (
+                  <ul className="conversa__reacoes" aria-label="Reações">
+                    {[...m.reacoes].map(([emoji, quem]) => (
+                      <li key={emoji} aria-pressed={quem.has(conta ?? "")}>
+                        {emoji} {quem.size}
+                      </li>
+                    ))}
+                  </ul>
+                )}
+                <small className="conversa__hora">
+                  <time>{hora(item.instante)}</time>
+                  {propria && <span> · {lida ? "Lida" : "Enviada"}</span>}
+                </small>
+              </li>
+            );
+          })}
+        </ol>
+      )}
+      {esperando ? (
+        <div className="conversa__esperando" role="status">
+          <p>
+            Este navegador ainda não está na conversa cifrada. Ele entra sozinho assim que um aparelho que já está nela abrir esta
+            conversa.
+          </p>
+        </div>
+      ) : resumo?.pedido ? null : (
+        <Compositor
+          nome={nome}
+          pronto={conversa.data?.situacao === "dentro"}
+          enviar={async (texto) => {
+            await enviar_dm(acesso!, conta!, dm, texto);
+            await enviado();
+          }}
+        />
+      )}
+    </section>
+  );
+}
+
+function Compositor({ nome, pronto, enviar }: { nome: string; pronto: boolean; enviar: (texto: string) => Promise<void> }) {
+  const [texto, setTexto] = useState("");
+  const [falha, setFalha] = useState(false);
+  const [enviando, setEnviando] = useState(false);
+  const [largo, setLargo] = useState(() => typeof window === "undefined" || window.innerWidth >= 760);
+  useEffect(() => {
+    const medir = () => setLargo(window.innerWidth >= 760);
+    window.addEventListener("resize", medir);
+    return () => window.removeEventListener("resize", medir);
+  }, []);
+
+  const mandar = async () => {
+    const limpo = texto.trim();
+    if (limpo === "" || !pronto || enviando) return;
+    setEnviando(true);
+    setFalha(false);
+    try {
+      await enviar(limpo);
+      setTexto("");
+    } catch {
+      // The text stays in the box for another try.
+      setFalha(true);
+    } finally {
+      setEnviando(false);
+    }
+  };
+  const tecla = (e: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (e.key === "Enter" && (e.ctrlKey || e.metaKey) && !e.nativeEvent.isComposing) {
+      e.preventDefault();
+      void mandar();
+    }
+  };
+
+  return (
+    <form
+      className="compositor"
+      onSubmit={(e) => {
+        e.preventDefault();
+        void mandar();
+      }}
+    >
+      {falha && <p role="alert">Não consegui enviar. Sua mensagem continua no campo — tente de novo.</p>}
+      <textarea
+        aria-label={largo ? `Conversar em @${nome}` : "Mensagem"}
+        placeholder={largo ? `Conversar em @${nome}` : "Mensagem"}
+        value={texto}
+        rows={1}
+        onChange={(e) => setTexto(e.target.value)}
+        onKeyDown={tecla}
+      />
+      <button type="submit" disabled={!pronto || enviando || texto.trim() === ""}>
+        Enviar
+      </button>
+      <p className="compositor__dica">Enter quebra linha · Ctrl+Enter envia</p>
+    </form>
+  );
+}

@@ -1,0 +1,86 @@
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { cleanup, render, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+
+import { PaginaDasMensagens } from "../PaginaDasMensagens";
+
+const estado = vi.hoisted(() => ({
+  situacao: "verificando" as string,
+  consulta: "",
+  substituir: vi.fn(),
+  carregarE2ee: vi.fn(),
+  sincronizar: vi.fn(),
+}));
+vi.mock("next/navigation", () => ({
+  useRouter: () => ({ push: vi.fn(), replace: estado.substituir }),
+  useSearchParams: () => new URLSearchParams(estado.consulta),
+}));
+vi.mock("@/fundacao/sessao/ProvedorDeSessao", () => ({
+  useSessao: () => ({ situacao: estado.situacao, acesso: "acesso-1", conta: "1" }),
+}));
+vi.mock("../carregar", () => ({ carregarE2ee: estado.carregarE2ee }));
+vi.mock("../motor", () => ({
+  publicar_pacotes: async () => {},
+  mensagens_da_dm: async () => [],
+  sincronizar_dm: estado.sincronizar,
+  enviar_dm: async () => {},
+}));
+vi.mock("../rest", () => ({
+  rest: { minhasDms: async () => [{ dm: "42", com: [{ conta: "2", nome: "Bruna" }] }] },
+}));
+
+afterEach(() => {
+  cleanup();
+  estado.substituir.mockClear();
+  estado.carregarE2ee.mockReset();
+  estado.sincronizar.mockReset();
+});
+
+function mostrar() {
+  const dados = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  return render(
+    <QueryClientProvider client={dados}>
+      <PaginaDasMensagens />
+    </QueryClientProvider>,
+  );
+}
+
+describe("the messages home's session gate", () => {
+  it.each([
+    { situacao: "verificando", para: null, carregando: true },
+    { situacao: "fora", para: "/entrar", carregando: true },
+    { situacao: "dentro", para: null, carregando: false },
+  ])("$situacao", async ({ situacao, para, carregando }) => {
+    estado.situacao = situacao;
+    estado.consulta = "";
+    estado.carregarE2ee.mockResolvedValue({});
+    mostrar();
+    expect(estado.substituir.mock.calls).toEqual(para ? [[para]] : []);
+    expect(screen.queryByText("Carregando sua sessão…") !== null).toBe(carregando);
+    // The encryption library is warmed only for a signed-in user.
+    await vi.waitFor(() => expect(estado.carregarE2ee.mock.calls.length).toBe(carregando ? 0 : 1));
+  });
+});
+
+describe("the address's conversation", () => {
+  it.each([
+    { dm: "42", abre: true },
+    { dm: "42%2F..%2Fread", abre: false },
+    { dm: "abc", abre: false },
+    { dm: "", abre: false },
+  ])("dm=$dm", async ({ dm, abre }) => {
+    estado.situacao = "dentro";
+    estado.consulta = `dm=${dm}`;
+    estado.carregarE2ee.mockResolvedValue({});
+    estado.sincronizar.mockResolvedValue({ situacao: "dentro", mensagens: [], codigo: null });
+    mostrar();
+    await screen.findAllByText("Bruna");
+    if (abre) {
+      await vi.waitFor(() => expect(estado.sincronizar.mock.calls).toEqual([["acesso-1", "1", "42"]]));
+      expect(await screen.findByRole("textbox", { name: /Conversar em @Bruna|Mensagem/ })).toBeTruthy();
+    } else {
+      expect(screen.getByText(/^Escolha uma conversa\./)).toBeTruthy();
+      expect(estado.sincronizar).not.toHaveBeenCalled();
+    }
+  });
+});
