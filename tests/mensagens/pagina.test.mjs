@@ -2,7 +2,8 @@
 // stand-in bridge, its REST calls sent to the stand-in API and its gateway to
 // the stand-in gateway: a "dm.message" from another account's device becomes
 // a native notification with the decrypted preview, and its route, handed
-// back as the native side does on a click, opens the conversation.
+// back as the native side does on a click, opens the conversation; the
+// messages page reads and sends in a conversation with another account.
 // Run: node --test tests/mensagens/pagina.test.mjs (needs web/out, the
 // encryption library and tests/gateway's node_modules).
 import assert from "node:assert/strict";
@@ -49,7 +50,7 @@ const PONTE = `
     return null;
   } } });`;
 
-async function abrirPagina() {
+async function abrirPagina(rota = "/privacidade") {
   const ctx = await cena.navegador.newContext({ ignoreHTTPSErrors: true });
   await ctx.route(
     (url) => url.origin === BASE_DA_API.origin && url.pathname.startsWith(BASE_DA_API.pathname + "/"),
@@ -75,7 +76,7 @@ async function abrirPagina() {
   });
   const pagina = await ctx.newPage();
   await pagina.addInitScript(PONTE);
-  await pagina.goto(servidor.origem + "/privacidade");
+  await pagina.goto(servidor.origem + rota);
   return { ctx, pagina };
 }
 
@@ -107,6 +108,40 @@ it("a direct message notifies with its decrypted preview, and its route opens th
     await pagina.waitForURL((u) => u.pathname.replace(/\/$/, "").endsWith("/mensagens") && u.searchParams.get("dm") === dm, {
       timeout: 15_000,
     });
+  } finally {
+    parar();
+    await ctx.close();
+  }
+});
+
+it("the messages page opens a conversation, sends text the other side reads, and a \"dm.message\" refreshes it", async () => {
+  const carla = await cena.aparelho("83");
+  cena.servico.nomes["83"] = "Carla";
+  const { dm } = await carla.ok("criar_dm", carla.acesso, "83", "81");
+  await carla.enviar(dm, "oi, tudo bem?");
+  const { ctx, pagina } = await abrirPagina(`/mensagens?dm=${dm}`);
+  const parar = emitirMensagensDiretas(gateway, cena.servico);
+  try {
+    const conversa = pagina.getByRole("region", { name: "Carla" });
+    await conversa.getByText("oi, tudo bem?").waitFor({ timeout: 30_000 });
+    // The list shows the conversation too, marked as the open one.
+    await pagina.getByRole("navigation", { name: "Conversas" }).locator('a[aria-current="page"]', { hasText: "Carla" }).waitFor();
+
+    const caixa = conversa.getByRole("textbox");
+    await caixa.fill("  tudo, e você?\n ");
+    await caixa.press("Control+Enter");
+    await esperarAte(async () => (await caixa.inputValue()) === "", 20_000, "the composer cleared after sending");
+    await conversa.getByText("tudo, e você?").waitFor();
+    await esperarAte(
+      async () => (await carla.sincronizar(dm)).mensagens.some((l) => !l.aviso && l.autor === "81" && l.texto === "tudo, e você?"),
+      20_000,
+      "the other side reading the trimmed text",
+    );
+
+    // Well inside the 30 s refresh, the event brings the new message in.
+    await esperarAte(() => gateway.prontas() >= 1, 20_000, "the page's gateway session");
+    await carla.enviar(dm, "que bom!");
+    await conversa.getByText("que bom!").waitFor({ timeout: 15_000 });
   } finally {
     parar();
     await ctx.close();

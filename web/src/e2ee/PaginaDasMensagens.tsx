@@ -3,7 +3,7 @@
 import { useQuery } from "@tanstack/react-query";
 import Link from "next/link";
 import { useSearchParams } from "next/navigation";
-import { useEffect, useMemo, useState } from "react";
+import { Suspense, useEffect, useMemo, useState } from "react";
 import { Avatar, lerPresenca } from "@/fundacao/kit";
 import { PortaoDaSessao, useSessao } from "@/fundacao/sessao";
 import { CHAVE_DAS_DMS } from "./avisos";
@@ -211,7 +211,10 @@ export function PaginaDasMensagens() {
   return (
     <PortaoDaSessao>
       <Aquecer />
-      <Mensagens />
+      {/* The open conversation comes from the query string, read on the client. */}
+      <Suspense fallback={null}>
+        <Mensagens />
+      </Suspense>
     </PortaoDaSessao>
   );
 }
