@@ -118,30 +118,29 @@ it("the messages page opens a conversation, sends text the other side reads, and
   const carla = await cena.aparelho("83");
   cena.servico.nomes["83"] = "Carla";
   const { dm } = await carla.ok("criar_dm", carla.acesso, "83", "81");
-  await carla.enviar(dm, "oi, tudo bem?");
   const { ctx, pagina } = await abrirPagina(`/mensagens?dm=${dm}`);
   const parar = emitirMensagensDiretas(gateway, cena.servico);
   try {
     const conversa = pagina.getByRole("region", { name: "Carla" });
-    await conversa.getByText("oi, tudo bem?").waitFor({ timeout: 30_000 });
-    // The list shows the conversation too, marked as the open one.
+    // A device new to the conversation joins it on opening and says so.
+    await conversa.getByText(/^Este navegador entrou na conversa cifrada\./).waitFor({ timeout: 30_000 });
     await pagina.getByRole("navigation", { name: "Conversas" }).locator('a[aria-current="page"]', { hasText: "Carla" }).waitFor();
 
     const caixa = conversa.getByRole("textbox");
-    await caixa.fill("  tudo, e você?\n ");
+    await caixa.fill("  tudo bem?\n ");
     await caixa.press("Control+Enter");
     await esperarAte(async () => (await caixa.inputValue()) === "", 20_000, "the composer cleared after sending");
-    await conversa.getByText("tudo, e você?").waitFor();
+    await conversa.getByText("tudo bem?").waitFor();
     await esperarAte(
-      async () => (await carla.sincronizar(dm)).mensagens.some((l) => !l.aviso && l.autor === "81" && l.texto === "tudo, e você?"),
+      async () => (await carla.sincronizar(dm)).mensagens.some((l) => !l.aviso && l.autor === "81" && l.texto === "tudo bem?"),
       20_000,
       "the other side reading the trimmed text",
     );
 
-    // Well inside the 30 s refresh, the event brings the new message in.
+    // Well inside the 30 s refresh, the event brings the answer in.
     await esperarAte(() => gateway.prontas() >= 1, 20_000, "the page's gateway session");
-    await carla.enviar(dm, "que bom!");
-    await conversa.getByText("que bom!").waitFor({ timeout: 15_000 });
+    await carla.enviar(dm, "tudo, e você?");
+    await conversa.getByText("tudo, e você?").waitFor({ timeout: 15_000 });
   } finally {
     parar();
     await ctx.close();
