@@ -114,7 +114,7 @@ it("a direct message notifies with its decrypted preview, and its route opens th
   }
 });
 
-it("the messages page opens a conversation, sends text the other side reads, and a \"dm.message\" refreshes it", async () => {
+it("the messages page opens a conversation, sends text the other side reads, a \"dm.message\" refreshes it, and edits, reactions and deletions follow their author", async () => {
   const carla = await cena.aparelho("83");
   cena.servico.nomes["83"] = "Carla";
   const { dm } = await carla.ok("criar_dm", carla.acesso, "83", "81");
@@ -141,6 +141,44 @@ it("the messages page opens a conversation, sends text the other side reads, and
     await esperarAte(() => gateway.prontas() >= 1, 20_000, "the page's gateway session");
     await carla.enviar(dm, "tudo, e você?");
     await conversa.getByText("tudo, e você?").waitFor({ timeout: 15_000 });
+
+    // Edit in place: the other side gets an "editar" action by this account.
+    const idDaMinha = (await conversa.locator("li", { hasText: "tudo bem?" }).last().getAttribute("id")).slice("dm-msg-".length);
+    const minha = conversa.locator(`li[id="dm-msg-${idDaMinha}"]`);
+    await minha.hover();
+    await minha.getByRole("button", { name: "Editar mensagem" }).click();
+    const edicao = minha.getByRole("textbox", { name: "Editar mensagem" });
+    await edicao.fill("tudo ótimo?");
+    await edicao.press("Control+Enter");
+    await minha.getByText("(editado)").waitFor({ timeout: 20_000 });
+    await minha.getByText("tudo ótimo?").waitFor();
+    const acao = (l) => (l.texto.startsWith("pirela:acao:v1\n") ? JSON.parse(l.texto.slice(15)) : null);
+    await esperarAte(
+      async () => (await carla.sincronizar(dm)).mensagens.some((l) => l.autor === "81" && acao(l)?.tipo === "editar" && acao(l)?.alvo === idDaMinha),
+      20_000,
+      "the other side getting the edit",
+    );
+
+    // Someone else's edit of this account's message changes nothing; a reaction by anyone counts.
+    const emAcao = (corpo) => "pirela:acao:v1\n" + JSON.stringify(corpo);
+    await carla.ok("enviar_dm", carla.acesso, "83", dm, emAcao({ tipo: "editar", alvo: idDaMinha, texto: "não fui eu" }), "controle");
+    await carla.ok("enviar_dm", carla.acesso, "83", dm, emAcao({ tipo: "reagir", alvo: idDaMinha, emoji: "🐸", sim: true }), "controle");
+    const reacao = minha.getByRole("button", { name: /^🐸: / });
+    await reacao.waitFor({ timeout: 15_000 });
+    assert.equal(await reacao.getAttribute("aria-label"), "🐸: Carla · 1 reação");
+    assert.equal(await minha.getByText("não fui eu").count(), 0);
+    await minha.getByText("tudo ótimo?").waitFor();
+    await reacao.click();
+    await esperarAte(async () => (await reacao.getAttribute("aria-label")) === "🐸: Carla, você · 2 reações", 20_000, "the own reaction");
+    assert.equal(await reacao.getAttribute("aria-pressed"), "true");
+
+    // Deleting asks first, then leaves the line for everyone.
+    await minha.hover();
+    await minha.getByRole("button", { name: "Apagar mensagem" }).click();
+    const dialogo = pagina.getByRole("alertdialog", { name: "Apagar mensagem?" });
+    await dialogo.getByRole("button", { name: "Apagar" }).click();
+    await minha.getByText("Mensagem apagada").waitFor({ timeout: 20_000 });
+    assert.equal(await minha.getByRole("button", { name: /^🐸: / }).count(), 0);
   } finally {
     parar();
     await ctx.close();

@@ -4,9 +4,19 @@
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import Link from "next/link";
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { DialogoDeConfirmacao } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
 import { CHAVE_DAS_DMS, chaveDaDm } from "./avisos";
-import { aplicarAcoes, itensDaConversa, nomeDaConversa, type ConversaResumo } from "./conversa";
+import {
+  aplicarAcoes,
+  itensDaConversa,
+  nomeDaConversa,
+  rotuloDaReacao,
+  textoDaAcao,
+  type Acao,
+  type ConversaResumo,
+  type MensagemMostrada,
+} from "./conversa";
 import { lerAnexos, TEXTO_ILEGIVEL } from "./formatos";
 import { enviar_dm, sincronizar_dm } from "./motor";
 import { compararIds } from "./ordem";
@@ -48,6 +58,23 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
     await dados.invalidateQueries({ queryKey: chaveDaDm(dm) });
     void dados.invalidateQueries({ queryKey: CHAVE_DAS_DMS });
   };
+
+  // Edits, deletions and reactions are messages of their own.
+  const [falhaDaAcao, setFalhaDaAcao] = useState(false);
+  const [editando, setEditando] = useState<string | null>(null);
+  const [apagar, setApagar] = useState<MensagemMostrada | null>(null);
+  const aplicar = async (a: Acao): Promise<boolean> => {
+    setFalhaDaAcao(false);
+    try {
+      await enviar_dm(acesso!, conta!, dm, textoDaAcao(a), "controle");
+      await enviado();
+      return true;
+    } catch {
+      setFalhaDaAcao(true);
+      return false;
+    }
+  };
+  const podeAgir = conversa.data?.situacao === "dentro" && !resumo?.pedido;
 
   return (
     <section className="conversa" aria-label={nome}>
@@ -94,6 +121,14 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
                 {resumo?.grupo && !propria && !item.compacta && <p className="conversa__autor">{nomes.get(m.autor) ?? "Alguém"}</p>}
                 {m.apagada ? (
                   <p className="conversa__apagada">Mensagem apagada</p>
+                ) : editando === m.id ? (
+                  <EdicaoNoLugar
+                    original={texto}
+                    cancelar={() => setEditando(null)}
+                    salvar={async (novo) => {
+                      if (await aplicar({ tipo: "editar", alvo: m.id, texto: novo })) setEditando(null);
+                    }}
+                  />
                 ) : (
                   <p className={`conversa__texto${m.texto === TEXTO_ILEGIVEL ? " conversa__texto--ilegivel" : ""}`}>
                     {texto}
@@ -101,13 +136,35 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
                   </p>
                 )}
                 {m.reacoes.size > 0 && (
-                  <ul className="conversa__reacoes" aria-label="Reações">
-                    {[...m.reacoes].map(([emoji, quem]) => (
-                      <li key={emoji} aria-pressed={quem.has(conta ?? "")}>
-                        {emoji} {quem.size}
-                      </li>
-                    ))}
-                  </ul>
+                  <div className="conversa__reacoes" role="group" aria-label="Reações">
+                    {[...m.reacoes].map(([emoji, quem]) => {
+                      const minha = quem.has(conta ?? "");
+                      return (
+                        <button
+                          key={emoji}
+                          type="button"
+                          aria-pressed={minha}
+                          aria-label={rotuloDaReacao(emoji, quem, conta ?? "", (c) => nomes.get(c) ?? "alguém")}
+                          disabled={!podeAgir}
+                          onClick={() => void aplicar({ tipo: "reagir", alvo: m.id, emoji, sim: !minha })}
+                        >
+                          {emoji} {quem.size}
+                        </button>
+                      );
+                    })}
+                  </div>
+                )}
+                {podeAgir && propria && !m.apagada && editando !== m.id && m.texto !== TEXTO_ILEGIVEL && (
+                  <div role="toolbar" aria-label="Ações da mensagem" className="conversa__acoes">
+                    {texto.trim() !== "" && (
+                      <button type="button" onClick={() => setEditando(m.id)}>
+                        Editar mensagem
+                      </button>
+                    )}
+                    <button type="button" onClick={() => setApagar(m)}>
+                      Apagar mensagem
+                    </button>
+                  </div>
                 )}
                 <small className="conversa__hora">
                   <time>{hora(item.instante)}</time>
@@ -118,6 +175,20 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
           })}
         </ol>
       )}
+      {falhaDaAcao && <p role="alert">Não consegui aplicar agora. Tente de novo.</p>}
+      <DialogoDeConfirmacao
+        aberto={apagar !== null}
+        aoMudar={(aberto) => !aberto && setApagar(null)}
+        titulo="Apagar mensagem?"
+        texto="Ela some para todos da conversa, nos aparelhos de cada um, e fica a linha “Mensagem apagada”."
+        confirmar="Apagar"
+        perigosa
+        aoConfirmar={() => {
+          const alvo = apagar;
+          setApagar(null);
+          if (alvo) void aplicar({ tipo: "apagar", alvo: alvo.id });
+        }}
+      />
       {esperando ? (
         <div className="conversa__esperando" role="status">
           <p>
@@ -194,5 +265,40 @@ function Compositor({ nome, pronto, enviar }: { nome: string; pronto: boolean; e
       </button>
       <p className="compositor__dica">Enter quebra linha · Ctrl+Enter envia</p>
     </form>
+  );
+}
+
+function EdicaoNoLugar({ original, cancelar, salvar }: { original: string; cancelar: () => void; salvar: (texto: string) => void }) {
+  const [texto, setTexto] = useState(original);
+  const guardar = () => {
+    const limpo = texto.trim();
+    // A blank text is no edit; an unchanged one sends nothing.
+    if (limpo === "") return;
+    if (limpo === original.trim()) return cancelar();
+    salvar(limpo);
+  };
+  return (
+    <div className="conversa__edicao">
+      <textarea
+        aria-label="Editar mensagem"
+        autoFocus
+        value={texto}
+        rows={Math.min(8, texto.split("\n").length + 1)}
+        onChange={(e) => setTexto(e.target.value)}
+        onKeyDown={(e) => {
+          if (e.key === "Escape") {
+            e.preventDefault();
+            cancelar();
+          } else if (e.key === "Enter" && (e.ctrlKey || e.metaKey) && !e.nativeEvent.isComposing) {
+            e.preventDefault();
+            guardar();
+          }
+        }}
+      />
+      <button type="button" onClick={guardar}>
+        Salvar
+      </button>
+      <small>Ctrl+Enter salva · Esc cancela</small>
+    </div>
   );
 }

@@ -267,3 +267,19 @@ export function itensDaConversa(
   }
   return itens;
 }
+
+export type Acao =
+  | { tipo: "editar"; alvo: string; texto: string }
+  | { tipo: "apagar"; alvo: string }
+  | { tipo: "reagir"; alvo: string; emoji: string; sim: boolean };
+
+/** The text of an action message; it goes with the message type "controle". */
+export function textoDaAcao(a: Acao): string {
+  return `${PREFIXO_ACAO}\n${JSON.stringify(a)}`;
+}
+
+/** The label of one reaction button: who reacted ("você" for the user), then "reação" or "reações". */
+export function rotuloDaReacao(emoji: string, contas: Set<string>, conta: string, nomeDe: (c: string) => string): string {
+  const nomes = [...contas].map((c) => (c === conta ? "você" : nomeDe(c)));
+  return `${emoji}: ${nomes.join(", ")} · ${contas.size} ${contas.size === 1 ? "reação" : "reações"}`;
+}

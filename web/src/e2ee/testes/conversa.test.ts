@@ -9,6 +9,8 @@ import {
   horaNaLista,
   itensDaConversa,
   lerConversas,
+  rotuloDaReacao,
+  textoDaAcao,
   previaDaConversa,
   selo,
   tamanhoLegivel,
@@ -280,5 +282,20 @@ describe("the timeline", () => {
       ["a", true, false],
       ["b", false, true],
     ]);
+  });
+});
+
+describe("actions sent from the page", () => {
+  it("read back as the actions they are", () => {
+    const linhas = [
+      linha("10", "1", "oi"),
+      linha("11", "1", textoDaAcao({ tipo: "editar", alvo: "10", texto: "oi, \"gente\"" })),
+      linha("12", "2", textoDaAcao({ tipo: "reagir", alvo: "10", emoji: "🐸", sim: true })),
+      linha("13", "1", textoDaAcao({ tipo: "reagir", alvo: "10", emoji: "🐸", sim: true })),
+    ];
+    const [m] = aplicarAcoes(linhas);
+    expect([m!.editada, [...m!.reacoes.get("🐸")!]]).toEqual(['oi, "gente"', ["2", "1"]]);
+    expect(rotuloDaReacao("🐸", m!.reacoes.get("🐸")!, "1", (c) => (c === "2" ? "Bruna" : c))).toBe("🐸: Bruna, você · 2 reações");
+    expect(aplicarAcoes([...linhas, linha("14", "1", textoDaAcao({ tipo: "apagar", alvo: "10" }))])[0]!.apagada).toBe(true);
   });
 });
