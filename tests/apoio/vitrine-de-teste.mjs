@@ -113,7 +113,8 @@ function produtoCompleto(agora) {
       descricao: "Fone sem fio com cancelamento de ruído.",
       especificacoes: [{ grupo: "Áudio", nome: "Drivers", valor: "40 mm" }, { grupo: " ", nome: "Peso", valor: "250 g" }],
       fabricante: "JBL", sku: "FP2-PRE", part_number: null, ean: "7890000000001", manual_url: "https://jbl.exemplo/manual.pdf",
-      imagens: [], videos: [], categoria: { nome: "Fones de ouvido" }, categoria_pai: { nome: "Áudio" },
+      imagens: ["https://img.exemplo/fone-a.jpg", "", "https://img.exemplo/fone-b.jpg"], videos: ["v-fone"],
+      categoria: { nome: "Fones de ouvido" }, categoria_pai: { nome: "Áudio" },
     },
     avaliacoes: { media_decimos: 44, total: 310 },
     review: {

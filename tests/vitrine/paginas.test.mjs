@@ -456,3 +456,29 @@ describe("favourites and price alerts", () => {
     }
   });
 });
+
+describe("product gallery", () => {
+  it("the strip moves round with the arrows; the viewer zooms a photo, moves on and hands the chosen item back", async () => {
+    const pagina = await abrir("/vitrine/produto?id=100");
+    const titulo = "Fone Pro </script><b>2";
+    const galeria = pagina.getByRole("region", { name: `Fotos e vídeos de ${titulo}` });
+    await galeria.getByText("1 de 3", { exact: true }).waitFor(ESPERA);
+    const miniaturas = galeria.getByRole("group", { name: "Miniaturas" }).getByRole("button");
+    assert.deepEqual(await miniaturas.evaluateAll((bs) => bs.map((b) => b.getAttribute("aria-label"))), ["Foto 1 de 2", "Foto 2 de 2", "Vídeo 1 de 1"]);
+    await miniaturas.first().focus();
+    await pagina.keyboard.press("ArrowLeft");
+    await galeria.getByText("3 de 3", { exact: true }).waitFor(ESPERA);
+    await pagina.keyboard.press("ArrowRight");
+    await galeria.getByRole("button", { name: `Ampliar foto 1 de 2 de ${titulo}` }).waitFor(ESPERA);
+
+    await galeria.getByRole("button", { name: "Ampliar", exact: true }).click();
+    const visor = pagina.getByRole("dialog", { name: `Fotos e vídeos de ${titulo}, em tela cheia` });
+    await visor.getByRole("button", { name: "Aproximar a foto" }).click();
+    await visor.getByRole("button", { name: "Diminuir a foto" }).waitFor(ESPERA);
+    await visor.getByRole("button", { name: "Próxima" }).click();
+    await visor.getByText("2 de 3", { exact: true }).waitFor(ESPERA);
+    await visor.getByRole("button", { name: "Aproximar a foto" }).waitFor(ESPERA);
+    await pagina.keyboard.press("Escape");
+    await galeria.getByRole("button", { name: `Ampliar foto 2 de 2 de ${titulo}` }).waitFor(ESPERA);
+  });
+});

@@ -20,51 +20,84 @@ import { AnelDoScore, ImagemDoProduto } from "./Pecas";
 
 const LOJA_FORA = "nofollow sponsored noopener";
 
+type Foco = { x: number; y: number } | null;
+
+/** The pointer's place over an element, in percent, for zooming around it. */
+function focoDe(e: React.PointerEvent<HTMLElement> | React.MouseEvent<HTMLElement>): { x: number; y: number } {
+  const r = e.currentTarget.getBoundingClientRect();
+  return { x: ((e.clientX - r.left) / Math.max(1, r.width)) * 100, y: ((e.clientY - r.top) / Math.max(1, r.height)) * 100 };
+}
+
+const ampliada = (foco: Foco, escala: number): React.CSSProperties | undefined =>
+  foco ? { transform: `scale(${escala})`, transformOrigin: `${foco.x}% ${foco.y}%` } : undefined;
+
 function Galeria({ produto }: { produto: Produto }) {
   const itens = itensDaGaleria(produto);
   const [i, setI] = useState(0);
   const [cheia, setCheia] = useState(false);
+  const [lupa, setLupa] = useState<Foco>(null);
+  const [zoom, setZoom] = useState<Foco>(null);
   const atual = itens[Math.min(i, itens.length - 1)];
-  const mover = (d: number) => setI((x) => (x + d + itens.length) % itens.length);
-  const vista = (item: ItemDaGaleria | undefined) => {
+  const mover = (d: number) => { setZoom(null); setI((x) => (x + d + itens.length) % itens.length); };
+  const setas = (e: React.KeyboardEvent) => {
+    if (e.key === "ArrowRight") { e.preventDefault(); mover(1); } else if (e.key === "ArrowLeft") { e.preventDefault(); mover(-1); }
+  };
+  const vista = (item: ItemDaGaleria | undefined, estilo?: React.CSSProperties) => {
     if (!item) return <ImagemDoProduto url={null} uso="detalhe" categoria={produto.categoria} />;
     if (item.tipo === "video") return <span className="vitrine-galeria__video" role="img" aria-label={item.rotulo}>▶</span>;
-    return <ImagemDoProduto url={item.url} versoes={produto.imagens_versoes?.[item.url] ?? (item.url === produto.imagem ? produto.imagem_versoes : null)} uso="detalhe" categoria={produto.categoria} />;
+    return (
+      <span className="vitrine-galeria__foto" style={estilo}>
+        <ImagemDoProduto url={item.url} versoes={produto.imagens_versoes?.[item.url] ?? (item.url === produto.imagem ? produto.imagem_versoes : null)} uso="detalhe" categoria={produto.categoria} />
+      </span>
+    );
   };
+  const abrir = () => { setLupa(null); setZoom(null); setCheia(true); };
+  const tira = (rotulo: string) => (
+    <div className="vitrine-galeria__tira" role="group" aria-label={rotulo} onKeyDown={setas}>
+      {itens.map((item, k) => (
+        <button key={item.rotulo} type="button" aria-label={item.rotulo} aria-pressed={k === i} onClick={() => { setZoom(null); setI(k); }}>
+          {item.tipo === "video" ? "▶" : <ImagemDoProduto url={item.url} versoes={produto.imagens_versoes?.[item.url]} uso="miniatura" categoria={produto.categoria} />}
+        </button>
+      ))}
+    </div>
+  );
   return (
     <section className="vitrine-galeria" aria-label={`Fotos e vídeos de ${produto.titulo}`}>
       {atual?.tipo === "foto" ? (
+        // With a mouse, hovering zooms the photo 2.4 times around the pointer.
         <button type="button" className="vitrine-galeria__principal" aria-label={`Ampliar ${atual.rotulo.toLowerCase()} de ${produto.titulo}`}
-                onClick={() => setCheia(true)} onDoubleClick={() => setCheia(true)}>
-          {vista(atual)}
+                onClick={abrir} onDoubleClick={abrir}
+                onPointerMove={(e) => { if (e.pointerType === "mouse") setLupa(focoDe(e)); }} onPointerLeave={() => setLupa(null)}>
+          {vista(atual, ampliada(lupa, 2.4))}
         </button>
       ) : <div className="vitrine-galeria__principal">{vista(atual)}</div>}
       {itens.length > 1 ? (
         <>
           <p className="vitrine-galeria__posicao">{`${i + 1} de ${itens.length}`}</p>
-          <div className="vitrine-galeria__tira" role="group" aria-label="Escolher foto ou vídeo"
-               onKeyDown={(e) => { if (e.key === "ArrowRight") { e.preventDefault(); mover(1); } else if (e.key === "ArrowLeft") { e.preventDefault(); mover(-1); } }}>
-            {itens.map((item, k) => (
-              <button key={item.rotulo} type="button" aria-label={item.rotulo} aria-pressed={k === i} onClick={() => setI(k)}>
-                {item.tipo === "video" ? "▶" : <ImagemDoProduto url={item.url} versoes={produto.imagens_versoes?.[item.url]} uso="miniatura" categoria={produto.categoria} />}
-              </button>
-            ))}
-          </div>
+          {tira("Miniaturas")}
         </>
       ) : null}
-      {atual?.tipo === "foto" ? <button type="button" className="botao" onClick={() => setCheia(true)}>Ampliar</button> : null}
-      <Dialogo aberto={cheia} aoMudar={setCheia} titulo={`Fotos e vídeos de ${produto.titulo}, em tela cheia`} className="vitrine-dialogo--grande">
-        <p>{`${i + 1} de ${itens.length}`}</p>
-        <div onKeyDown={(e) => { if (e.key === "ArrowRight") mover(1); else if (e.key === "ArrowLeft") mover(-1); }}>
-          {vista(atual)}
-          {itens.length > 1 ? (
-            <p>
-              <button type="button" className="botao" aria-label="Anterior" onClick={() => mover(-1)}>‹</button>
-              <button type="button" className="botao" aria-label="Próxima" onClick={() => mover(1)}>›</button>
-            </p>
-          ) : null}
-        </div>
-      </Dialogo>
+      {atual?.tipo === "foto" ? <button type="button" className="botao" onClick={abrir}>Ampliar</button> : null}
+      {cheia ? (
+        <Dialogo aberto aoMudar={setCheia} titulo={`Fotos e vídeos de ${produto.titulo}, em tela cheia`} className="vitrine-dialogo--grande vitrine-visor">
+          <p>{`${i + 1} de ${itens.length}`}</p>
+          <div onKeyDown={setas}>
+            {atual?.tipo === "foto" ? (
+              <button type="button" className="vitrine-galeria__principal" aria-label={zoom ? "Diminuir a foto" : "Aproximar a foto"}
+                      onClick={(e) => setZoom(zoom ? null : focoDe(e))}>
+                {vista(atual, ampliada(zoom, 2))}
+              </button>
+            ) : vista(atual)}
+            {itens.length > 1 ? (
+              <p>
+                <button type="button" className="botao" aria-label="Anterior" onClick={() => mover(-1)}>‹</button>
+                <button type="button" className="botao" aria-label="Próxima" onClick={() => mover(1)}>›</button>
+              </p>
+            ) : null}
+          </div>
+          {itens.length > 1 ? tira("Escolher foto ou vídeo") : null}
+        </Dialogo>
+      ) : null}
     </section>
   );
 }
