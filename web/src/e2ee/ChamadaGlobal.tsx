@@ -4,16 +4,12 @@
 // room interrupted by a reload.
 import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
-import { chavesDeConsulta } from "@/fundacao/api";
 import { useSessaoOpcional } from "@/fundacao/sessao";
 import { useNucleo } from "@/nucleo";
 import { lerDispositivosDeVoz } from "./ajustes-de-voz";
 import { rotear_saida } from "./microfone";
-import { listasDasSalas, usarSala } from "./sala";
-
-type Objeto = Record<string, unknown>;
-const objeto = (v: unknown): Objeto => (v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Objeto) : {});
-const texto = (v: unknown): string | null => (typeof v === "string" && v !== "" ? v : typeof v === "number" ? String(v) : null);
+import { reagirAVoz } from "./eventos-de-voz";
+import { usarSala } from "./sala";
 
 async function microfonePermitido(): Promise<boolean> {
   try {
@@ -57,27 +53,9 @@ export function ChamadaGlobal() {
   useEffect(() => {
     if (!conta) return;
     const fora = [
-      aoEvento("voz.estado", (d) => {
-        const r = listasDasSalas.aplicar_evento_de_voz(d);
-        if (r.tipo === "lacuna") {
-          if (r.guild) void dados.invalidateQueries({ queryKey: chavesDeConsulta.guild.voz(r.guild) });
-        } else if (r.tipo === "aplicada") {
-          usarSala.getState().vozMudou(r.canal, r.sala.lista);
-        }
-      }),
-      aoEvento("voice.move", (d) => {
-        const e = objeto(d);
-        const destino = texto(e.destino) ?? texto(e.canal);
-        const { chamada, situacao } = usarSala.getState();
-        if (!destino || !chamada || situacao.tipo === "fora" || destino === chamada.canal) return;
-        usarSala.getState().entrar({ ...chamada, canal: destino, nomeDoCanal: texto(e.nome) ?? "" });
-      }),
-      aoEvento("voz.palco", (d) => {
-        const e = objeto(d);
-        const canal = texto(e.canal);
-        const podeFalar = e.pode_falar ?? e.podeFalar;
-        if (canal && typeof podeFalar === "boolean") usarSala.getState().aplicarPalco(canal, podeFalar);
-      }),
+      aoEvento("voz.estado", (d) => reagirAVoz("voz.estado", d, dados)),
+      aoEvento("voice.move", (d) => reagirAVoz("voice.move", d, dados)),
+      aoEvento("voz.palco", (d) => reagirAVoz("voz.palco", d, dados)),
     ];
     return () => fora.forEach((f) => f());
   }, [aoEvento, conta, dados]);
