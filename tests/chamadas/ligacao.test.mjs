@@ -39,6 +39,14 @@ async function lado(conta) {
       await a.pagina.waitForFunction((t) => globalThis.ligacao.getState().fase.tipo === t, tipo, { timeout });
       return a.fase();
     },
+    /** Reads the conversation until the call has ended (signals are sent in the background). */
+    async lerAteTerminar(dm) {
+      for (const fim = Date.now() + 20_000; Date.now() < fim; await new Promise((r) => setTimeout(r, 500))) {
+        await a.op("ao_mudar_dm", dm);
+        if ((await a.fase()).tipo === "terminada") return;
+      }
+      throw new Error(`the call in ${dm} did not end`);
+    },
     linhas: (dm) => a.pagina.evaluate(([c, d]) => globalThis.linhasDaLigacao(c, d), [conta, dm]),
     midia: () => a.pagina.evaluate(() => globalThis.midiaDaLigacao()),
   });
@@ -79,14 +87,7 @@ describe("calls between two devices", { timeout: 90_000 }, () => {
     assert.deepEqual(await a.fase(), { tipo: "terminada", texto: "Ligação encerrada." });
     await a.pagina.waitForFunction(() => globalThis.ligacao.getState().local === null);
     // The end signal is sent in the background: b reads it once it is there.
-    await b.pagina.waitForFunction(
-      async (d) => {
-        await globalThis.ligacao.getState().ao_mudar_dm(d);
-        return globalThis.ligacao.getState().fase.tipo === "terminada";
-      },
-      dm,
-      { timeout: 20_000, polling: 500 },
-    );
+    await b.lerAteTerminar(dm);
     assert.deepEqual(await b.fase(), { tipo: "terminada", texto: "Ligação encerrada." });
     await a.sincronizar(dm);
     const [la, lb] = [await a.linhas(dm), await b.linhas(dm)];
@@ -108,14 +109,7 @@ describe("calls between two devices", { timeout: 90_000 }, () => {
     await ligar(c, dmCb);
     await b.op("ao_mudar_dm", dmCb);
     assert.deepEqual((await b.pagina.evaluate(() => globalThis.ligacao.getState().ligacao)).dm, dmAb);
-    await c.pagina.waitForFunction(
-      async (d) => {
-        await globalThis.ligacao.getState().ao_mudar_dm(d);
-        return globalThis.ligacao.getState().fase.tipo === "terminada";
-      },
-      dmCb,
-      { timeout: 20_000, polling: 500 },
-    );
+    await c.lerAteTerminar(dmCb);
     assert.deepEqual(await c.fase(), { tipo: "terminada", texto: "Ocupado em outra ligação." });
     await a.op("desligar");
   });

@@ -46,15 +46,28 @@ export async function criarNoDeMidia(navegador) {
       encaminhar();
       return p.pc.localDescription.sdp;
     }
+    // A received audio track is not sent on by another connection as it
+    // is: it goes through the audio graph (and a muted element, so that it
+    // flows at all) and the graph's output is forwarded.
+    const audio = new AudioContext();
+    function reenviavel(trilha) {
+      const el = new Audio();
+      el.muted = true;
+      el.srcObject = new MediaStream([trilha]);
+      void el.play().catch(() => {});
+      const destino = audio.createMediaStreamDestination();
+      audio.createMediaStreamSource(new MediaStream([trilha])).connect(destino);
+      return destino.stream.getAudioTracks()[0];
+    }
     function novaConexao(p) {
       const pc = new RTCPeerConnection();
       p.pc = pc;
       pc.addEventListener("track", (e) => {
         const i = pc.getTransceivers().indexOf(e.transceiver);
-        if (i === 0) p.mic = e.track;
+        if (i === 0) p.mic = reenviavel(e.track);
         else if (i > CAMERA + 25) {
           if (e.track.kind === "video") p.tela = e.track;
-          else p.somDaTela = e.track;
+          else p.somDaTela = reenviavel(e.track);
         }
         encaminhar();
       });

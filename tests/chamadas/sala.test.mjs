@@ -40,6 +40,15 @@ async function participante(conta) {
   });
 }
 
+/** Waits until audio packets from the node reach the page. */
+async function ouvindo(p) {
+  for (let i = 0; i < 40; i++) {
+    if ((await p.pagina.evaluate(() => globalThis.vozesOuvidas()))?.perda !== null) return;
+    await new Promise((r) => setTimeout(r, 500));
+  }
+  assert.fail(`page ${p.conta} hears nothing`);
+}
+
 describe("voice rooms", { timeout: 120_000 }, () => {
   it("three pages join one room, hear each other, and one watches another's screen", async () => {
     const ps = [await participante("81"), await participante("82"), await participante("83")];
@@ -48,9 +57,7 @@ describe("voice rooms", { timeout: 120_000 }, () => {
       await p.esperarDentro();
     }
     // Every page receives audio packets from the node once the others speak.
-    for (const p of ps) {
-      await p.pagina.waitForFunction(async () => (await globalThis.vozesOuvidas())?.perda !== null, null, { timeout: 20_000, polling: 500 });
-    }
+    for (const p of ps) await ouvindo(p);
     const estados = cena.api.salas.estados.filter((e) => e.canal === SALA.canal);
     assert.deepEqual(new Set(estados.map((e) => e.conta)), new Set(["81", "82", "83"]));
     assert.ok(estados.every((e) => e.mudo === false && e.surdo === false && e.trilha.startsWith("trilha-")));
@@ -70,8 +77,10 @@ describe("voice rooms", { timeout: 120_000 }, () => {
     assert.ok(tamanho && tamanho[0] > 0 && tamanho[1] > 0, `screen frames: ${tamanho}`);
 
     await ps[2].op("alternarMudo");
-    const ultimo = cena.api.salas.estados.filter((e) => e.conta === "83").at(-1);
-    assert.deepEqual([ultimo.mudo, ultimo.surdo], [true, false]);
+    // The announcement goes out in the background.
+    const ultimo = () => cena.api.salas.estados.filter((e) => e.conta === "83").at(-1);
+    for (let i = 0; i < 50 && !ultimo().mudo; i++) await new Promise((r) => setTimeout(r, 100));
+    assert.deepEqual([ultimo().mudo, ultimo().surdo], [true, false]);
     for (const p of ps) await p.op("sair");
     assert.deepEqual(await ps[0].situacao(), { tipo: "fora" });
   });
@@ -91,7 +100,7 @@ describe("a dropped room connection", { timeout: 120_000 }, () => {
     await p.esperarDentro();
     assert.ok(reinicios().length >= 1);
     // Audio flows again on the new connection.
-    await p.pagina.waitForFunction(async () => (await globalThis.vozesOuvidas())?.perda !== null, null, { timeout: 20_000, polling: 500 });
+    await ouvindo(p);
     for (const x of [p, q]) await x.op("sair");
   });
 });

@@ -4,9 +4,9 @@
 // room interrupted by a reload.
 import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
-import { useSessaoOpcional } from "@/fundacao/sessao";
 import { useNucleo } from "@/nucleo";
 import { lerDispositivosDeVoz } from "./ajustes-de-voz";
+import { useAcessoEConta } from "./sessao";
 import { rotear_saida } from "./microfone";
 import { reagirAVoz } from "./eventos-de-voz";
 import { usarSala } from "./sala";
@@ -21,10 +21,7 @@ async function microfonePermitido(): Promise<boolean> {
 }
 
 export function ChamadaGlobal() {
-  const sessao = useSessaoOpcional();
-  const dentro = sessao?.situacao === "dentro";
-  const acesso = dentro ? (sessao.acesso ?? null) : null;
-  const conta = dentro ? (sessao.conta ?? null) : null;
+  const { acesso, conta } = useAcessoEConta();
   const { aoEvento } = useNucleo();
   const dados = useQueryClient();
   const remoto = usarSala((s) => s.remoto);

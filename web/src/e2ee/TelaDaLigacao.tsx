@@ -5,8 +5,8 @@ import { useQuery } from "@tanstack/react-query";
 import { useSearchParams } from "next/navigation";
 import { useEffect, useRef, useState } from "react";
 import { Avatar, Botao, DialogoDeConfirmacao, Icone } from "@/fundacao/kit";
-import { useSessaoOpcional } from "@/fundacao/sessao";
 import { CHAVE_DAS_DMS } from "./avisos";
+import { useAcessoEConta } from "./sessao";
 import { usarLigacao } from "./chamada";
 import type { FaseDaLigacao } from "./ligacao";
 import { rest } from "./rest";
@@ -73,10 +73,7 @@ function useVideoVivo(fluxo: MediaStream | null): boolean {
 }
 
 export function TelaDaLigacao() {
-  const sessao = useSessaoOpcional();
-  const dentro = sessao?.situacao === "dentro";
-  const acesso = dentro ? (sessao.acesso ?? null) : null;
-  const conta = dentro ? (sessao.conta ?? null) : null;
+  const { acesso, conta } = useAcessoEConta();
   const consulta = useSearchParams();
   const dmDoLink = consulta?.get("ligacao") === "1" ? consulta.get("dm") : null;
   const e = usarLigacao();
