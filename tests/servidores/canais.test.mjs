@@ -139,6 +139,19 @@ describe("narrow screens", () => {
     await gaveta.waitFor({ state: "detached", ...ESPERA });
     await pagina.getByRole("navigation", { name: "Canais" }).getByRole("link", { name: /off-topic/ }).waitFor(ESPERA);
   });
+
+  it("the member overlay counts who is online, shows the rooms, and searches ignoring accents", async () => {
+    const pagina = await abrir({ viewport: { width: 700, height: 800 } });
+    await pagina.getByRole("button", { name: "Membros", exact: true }).click();
+    const painel = pagina.locator(".painel-de-membros");
+    await painel.getByText("Brejo · 4 online").waitFor(ESPERA);
+    await painel.getByRole("region", { name: "Em voz · Sala de estudo" }).waitFor(ESPERA);
+    await painel.getByLabel("Buscar membro").fill("ra");
+    await painel.getByText("Rã", { exact: true }).waitFor(ESPERA);
+    assert.equal(await painel.getByRole("region", { name: /Em voz/ }).count(), 0);
+    await painel.getByLabel("Buscar membro").fill("ninguem");
+    await painel.getByText("Ninguém com esse nome.").waitFor(ESPERA);
+  });
 });
 
 describe("reordering by drag", () => {

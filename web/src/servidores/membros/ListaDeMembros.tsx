@@ -3,6 +3,7 @@ import { useRouter } from "next/navigation";
 import { useMemo, useState, type MouseEvent } from "react";
 import { Avatar, Carregando, FalhaAoCarregar, Icone } from "@/fundacao/kit";
 import { explicarFalha, FalhaDaApi } from "@/fundacao/api";
+import { linhaDeAtividade } from "@/fundacao/layout";
 import { useSessao } from "@/fundacao/sessao";
 import { useMembros, usePapeis } from "../ganchos";
 import { NomeTingido } from "../componentes/Cargos";
@@ -15,6 +16,13 @@ import { useItensDoMembro } from "./MenuDoMembro";
 
 /** Live presences from the realtime store, once that store exists; empty until then. */
 const SEM_PRESENCAS: ReadonlyMap<string, string> = new Map();
+
+/** The stored activity's name: a text, or a record with `nome`. */
+function nomeDaAtividade(a: unknown): string | null {
+  if (typeof a === "string") return a || null;
+  if (a && typeof a === "object" && typeof (a as { nome?: unknown }).nome === "string") return (a as { nome: string }).nome || null;
+  return null;
+}
 
 function falhaDaConversa(erro: unknown, nome: string): string {
   const codigo = erro instanceof FalhaDaApi ? erro.codigo : null;
@@ -48,7 +56,8 @@ function LinhaDoMembro({ servidor, membro, presenca, papeis, salaDe, eu, aoAbrir
 }) {
   const { itens, cabecalho, dialogos } = useItensDoMembro(servidor, membro);
   const nome = nomeDoMembro(membro);
-  const linha2 = membro.status?.texto ? `${membro.status.emoji ? `${membro.status.emoji} ` : ""}${membro.status.texto}` : null;
+  const linha2 = linhaDeAtividade(nomeDaAtividade(membro.atividade))
+    ?? (membro.status?.texto || membro.status?.emoji ? [membro.status.emoji, membro.status.texto].filter(Boolean).join(" ") : null);
   return (
     <li className={`membro${presenca === "offline" ? " membro--offline" : ""}`}>
       <MenuDeContexto rotulo={`Opções de ${nome}`} itens={itens} cabecalho={cabecalho}>

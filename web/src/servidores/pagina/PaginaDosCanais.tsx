@@ -15,7 +15,7 @@ import { DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoSairDoServ
 import { MenuDeContexto } from "../menu/MenuDeContexto";
 import type { ItemDoMenu } from "../menu/itens";
 import type { Servidor } from "../tipos";
-import { useCanais } from "../canais/ganchos";
+import { useCanais, useSalasDeVoz } from "../canais/ganchos";
 import { DialogoCriarCanal } from "../canais/DialogosDoCanal";
 import { ListaDeCanais } from "../canais/ListaDeCanais";
 import type { Canal } from "../canais/modelo";
@@ -359,6 +359,35 @@ function MenuDoServidorNoTopo({ s }: { s: Servidor }) {
   );
 }
 
+// While not searching, one block per room with people in it.
+function SalasNoPainel({ servidor }: { servidor: string }) {
+  const salas = useSalasDeVoz(servidor);
+  const canais = useCanais(servidor);
+  const membros = useMembros(servidor);
+  const cheias = (salas.data ?? []).filter((s) => s.participantes?.length);
+  return (
+    <>
+      {cheias.map((s) => (
+        <section key={s.canal} className="painel-de-membros__sala" aria-label={`Em voz · ${canais.data?.find((c) => c.id === s.canal)?.nome ?? ""}`}>
+          <h3 className="lista-de-membros__titulo">Em voz · {canais.data?.find((c) => c.id === s.canal)?.nome ?? ""}</h3>
+          <ul>
+            {s.participantes.map((p) => {
+              const m = membros.data?.find((x) => x.conta === p.conta);
+              const nome = m ? (m.apelido ?? m.nome_de_exibicao) : "Alguém";
+              return (
+                <li key={p.conta} title={nome}>
+                  <Avatar nome={nome} tamanho={48} imagem={m?.avatar ?? null} semente={p.conta} falando={Boolean(p.falando)} />
+                  {p.mudo || p.silenciada ? <Icone nome="micoff" tamanho={14} rotulo="Microfone desligado" /> : null}
+                </li>
+              );
+            })}
+          </ul>
+        </section>
+      ))}
+    </>
+  );
+}
+
 function PainelDeMembros({ servidor, nomeDoServidor, aoAbrirCartao }: {
   servidor: string; nomeDoServidor: string; aoAbrirCartao(conta: string, e: MouseEvent<HTMLElement>): void;
 }) {
@@ -374,6 +403,7 @@ function PainelDeMembros({ servidor, nomeDoServidor, aoAbrirCartao }: {
         <div><strong>Membros</strong><br />{`${nomeDoServidor} · ${online} online`}</div>
       </header>
       <input className="campo__entrada" aria-label="Buscar membro" placeholder="Buscar membro" value={busca} onChange={(e) => setBusca(e.target.value)} />
+      {busca.trim() ? null : <SalasNoPainel servidor={servidor} />}
       <ListaDeMembros servidor={servidor} busca={busca} aoAbrirCartao={aoAbrirCartao} />
       <p className="painel-de-membros__pe">Toque para ver o perfil · toque e segure para opções</p>
     </aside>
