@@ -250,6 +250,12 @@ export function criarMensagensDiretas() {
       d.geracao += 1;
       return ok({});
     }
+    // Read marks are kept per reader, in the order they came.
+    if (acao === "read" && m === "POST") {
+      if (typeof corpo.ate !== "string" || !/^[0-9]+$/.test(corpo.ate)) return falha(400, "INVALID_PAYLOAD");
+      (d.leituras ??= []).push({ conta, ate: corpo.ate });
+      return ok({});
+    }
     return falha(404, "NAO_ENCONTRADO");
   }
 

@@ -141,6 +141,13 @@ it("the messages page opens a conversation, sends text the other side reads, a \
     await esperarAte(() => gateway.prontas() >= 1, 20_000, "the page's gateway session");
     await carla.enviar(dm, "tudo, e você?");
     await conversa.getByText("tudo, e você?").waitFor({ timeout: 15_000 });
+    // Reading it sends the read mark up to that message.
+    const ultimaDaCarla = cena.servico.dms.get(dm).mensagens.at(-1).id;
+    await esperarAte(
+      () => (cena.servico.dms.get(dm).leituras ?? []).some((l) => l.conta === "81" && l.ate === ultimaDaCarla),
+      15_000,
+      "the read mark",
+    );
 
     // Edit in place: the other side gets an "editar" action by this account.
     const idDaMinha = (await conversa.locator("li", { hasText: "tudo bem?" }).last().getAttribute("id")).slice("dm-msg-".length);

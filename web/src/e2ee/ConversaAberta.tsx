@@ -4,12 +4,14 @@
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import Link from "next/link";
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
-import { DialogoDeConfirmacao } from "@/fundacao/kit";
+import { apiConversas } from "@/fundacao/api";
+import { Botao, DialogoDeConfirmacao } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
 import { CHAVE_DAS_DMS, chaveDaDm } from "./avisos";
 import {
   aplicarAcoes,
   itensDaConversa,
+  marcaDeLeitura,
   nomeDaConversa,
   rotuloDaReacao,
   textoDaAcao,
@@ -18,7 +20,7 @@ import {
   type MensagemMostrada,
 } from "./conversa";
 import { lerAnexos, TEXTO_ILEGIVEL } from "./formatos";
-import { enviar_dm, sincronizar_dm } from "./motor";
+import { enviar_dm, reiniciar_dm, sincronizar_dm } from "./motor";
 import { compararIds } from "./ordem";
 
 export const INTERVALO_DA_CONVERSA_MS = 30_000;
@@ -52,6 +54,29 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
     const f = fita.current;
     if (f && noFim.current) f.scrollTop = f.scrollHeight;
   }, [itens.length, conversa.dataUpdatedAt]);
+
+  // The read mark follows the last message; a failed one goes again on the next refresh.
+  const marcada = useRef<string | null>(null);
+  const marcando = useRef(false);
+  useEffect(() => {
+    if (!acesso || !conversa.data || marcando.current) return;
+    const ate = marcaDeLeitura(conversa.data.mensagens, marcada.current, !marcar);
+    if (!ate) return;
+    marcando.current = true;
+    apiConversas
+      .marcarDmLida(acesso, dm, { ate })
+      .then(() => {
+        marcada.current = ate;
+        void dados.invalidateQueries({ queryKey: CHAVE_DAS_DMS });
+      })
+      .catch(() => {})
+      .finally(() => {
+        marcando.current = false;
+      });
+  }, [acesso, conversa.data, dados, dm, marcar]);
+
+  const [recomecar, setRecomecar] = useState(false);
+  const [falhaAoRecomecar, setFalhaAoRecomecar] = useState(false);
 
   const enviado = async () => {
     noFim.current = true;
@@ -195,6 +220,31 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
             Este navegador ainda não está na conversa cifrada. Ele entra sozinho assim que um aparelho que já está nela abrir esta
             conversa.
           </p>
+          <p>
+            Se nenhum aparelho da conversa existe mais (todos foram trocados ou limpos), recomece: a conversa continua com os
+            aparelhos de agora.
+          </p>
+          <Botao onClick={() => setRecomecar(true)}>Recomeçar a conversa cifrada</Botao>
+          <DialogoDeConfirmacao
+            aberto={recomecar}
+            aoMudar={(aberto) => {
+              setRecomecar(aberto);
+              if (!aberto) setFalhaAoRecomecar(false);
+            }}
+            titulo="Recomeçar a conversa cifrada?"
+            texto="A conversa ganha chaves novas, com os aparelhos de agora. O que cada um já leu continua no aparelho dele; o que ainda não foi lido por ninguém não chega mais."
+            confirmar="Recomeçar"
+            erro={falhaAoRecomecar ? "Não consegui aplicar agora. Tente de novo." : null}
+            aoConfirmar={() => {
+              setFalhaAoRecomecar(false);
+              reiniciar_dm(acesso!, dm)
+                .then(async () => {
+                  setRecomecar(false);
+                  await dados.invalidateQueries({ queryKey: chaveDaDm(dm) });
+                })
+                .catch(() => setFalhaAoRecomecar(true));
+            }}
+          />
         </div>
       ) : resumo?.pedido ? null : (
         <Compositor

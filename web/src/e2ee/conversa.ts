@@ -283,3 +283,19 @@ export function rotuloDaReacao(emoji: string, contas: Set<string>, conta: string
   const nomes = [...contas].map((c) => (c === conta ? "você" : nomeDe(c)));
   return `${emoji}: ${nomes.join(", ")} · ${contas.size} ${contas.size === 1 ? "reação" : "reações"}`;
 }
+
+/**
+ * The id a read mark should carry now: the last row that is no notice, by its
+ * server part, when it differs from the last mark that went through. A
+ * request is never marked, so its sender cannot tell it was read.
+ */
+export function marcaDeLeitura(linhas: MensagemLocal[], marcada: string | null, pedido: boolean): string | null {
+  if (pedido) return null;
+  for (let i = linhas.length - 1; i >= 0; i--) {
+    const l = linhas[i]!;
+    if (l.aviso) continue;
+    const id = idDoServidor(l.id);
+    return id === marcada ? null : id;
+  }
+  return null;
+}

@@ -9,6 +9,7 @@ import {
   horaNaLista,
   itensDaConversa,
   lerConversas,
+  marcaDeLeitura,
   rotuloDaReacao,
   textoDaAcao,
   previaDaConversa,
@@ -297,5 +298,21 @@ describe("actions sent from the page", () => {
     expect([m!.editada, [...m!.reacoes.get("🐸")!]]).toEqual(['oi, "gente"', ["2", "1"]]);
     expect(rotuloDaReacao("🐸", m!.reacoes.get("🐸")!, "1", (c) => (c === "2" ? "Bruna" : c))).toBe("🐸: Bruna, você · 2 reações");
     expect(aplicarAcoes([...linhas, linha("14", "1", textoDaAcao({ tipo: "apagar", alvo: "10" }))])[0]!.apagada).toBe(true);
+  });
+});
+
+describe("read marks", () => {
+  const linhas = [linha("10", "2", "oi"), linha("11", "1", "olá"), linha("11.0", "1", "aparelho_novo", { aviso: true })];
+  it.each([
+    { caso: "the last message that is no notice", marcada: null, pedido: false, ate: "11" },
+    { caso: "nothing new since the last mark", marcada: "11", pedido: false, ate: null },
+    { caso: "a newer message than the last mark", marcada: "10", pedido: false, ate: "11" },
+    { caso: "never for a request", marcada: null, pedido: true, ate: null },
+  ])("$caso", ({ marcada, pedido, ate }) => {
+    expect(marcaDeLeitura(linhas, marcada, pedido)).toBe(ate);
+  });
+
+  it("has nothing to mark with notices alone", () => {
+    expect(marcaDeLeitura([linha("1.0", "1", "este_aparelho_entrou", { aviso: true })], null, false)).toBeNull();
   });
 });
