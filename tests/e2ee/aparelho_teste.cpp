@@ -1,6 +1,7 @@
 // The device operations over real groups: membership changes and what
 // receiving them yields, the verification code, the exported state, and the
 // refusals with the page's texts.
+#include <algorithm>
 #include <set>
 
 #include "apoio.hpp"
@@ -225,11 +226,9 @@ namespace e2ee {
 namespace {
 
 // What a device does with others, each as its outcome or nothing when it or the
-// peer refuses: the members it lists, a message from `a` it reads, a message it
-// sends that `a` reads, and a key package that `a` opens a conversation with.
-// The epoch number and the verification code are left out: they are shown from
-// stored fields that carry no check of their own, and a damaged one is shown as
-// it is; the messages that depend on them then fail.
+// peer refuses: the members it lists, its epoch number and verification code, a
+// message from `a` it reads, a message it sends that `a` reads, and a key package
+// that `a` opens a conversation with.
 std::vector<std::optional<std::string>> comportamento(Aparelho d, Vista a_estado, const std::string& de_a) {
   using Saida = std::optional<std::string>;
   auto junto = [](const std::vector<std::string>& v) {
@@ -244,6 +243,10 @@ std::vector<std::optional<std::string>> comportamento(Aparelho d, Vista a_estado
   std::vector<Saida> r;
   auto ids = d.identidades("g");
   r.push_back(ids ? Saida(junto(ids.valor())) : std::nullopt);
+  auto epoca = d.epoca("g");
+  r.push_back(epoca ? Saida(std::to_string(epoca.valor())) : std::nullopt);
+  auto codigo = d.codigo_de_verificacao("g");
+  r.push_back(codigo ? Saida(codigo.valor()) : std::nullopt);
   r.push_back(lida(d.receber("g", de_a)));
   auto a = valor(Aparelho::importar(a_estado));
   auto cifrada = d.cifrar("g", "de b");
@@ -265,15 +268,22 @@ TEST(Aparelho, BytesAdulteradosSaoRecusadosSemEstrago) {
   const auto a_estado = a.exportar();
   const auto mensagem_de_a = valor(a.cifrar("g", "de a"));
   const auto esperado = comportamento(valor(Aparelho::importar(estado)), a_estado, mensagem_de_a);
-  ASSERT_EQ(esperado, (std::vector<std::optional<std::string>>{"a,b,", "a:de a", "b:de b", "a,b,"}));
+  ASSERT_EQ(esperado, (std::vector<std::optional<std::string>>{"a,b,", "1", valor(a.codigo_de_verificacao("g")),
+                                                                "a:de a", "b:de b", "a,b,"}));
+  // The stored group's context: version 1, suite 1, id "g", then its epoch number.
+  const std::vector<std::uint8_t> contexto = {0, 1, 0, 1, 1, 'g', 0, 0, 0, 0, 0, 0, 0, 1};
+  const auto no_contexto = std::search(estado.begin(), estado.end(), contexto.begin(), contexto.end());
+  ASSERT_NE(no_contexto, estado.end());
+  const auto epoca_em = static_cast<std::size_t>(no_contexto - estado.begin()) + 6;
   std::uint32_t semente = 12345;
   auto sorteio = [&] { return semente = semente * 1664525u + 1013904223u; };
   for (int i = 0; i < 300; ++i) {
     auto x = estado;
+    std::size_t virado = x.size();
     if (i % 3 == 0)
       x.resize(sorteio() % x.size());
     else
-      x[sorteio() % x.size()] ^= static_cast<std::uint8_t>(1 + sorteio() % 255);
+      x[virado = sorteio() % x.size()] ^= static_cast<std::uint8_t>(1 + sorteio() % 255);
     auto r = Aparelho::importar(x);
     if (!r) {
       EXPECT_EQ(mensagem(r.falha()), "bytes MLS malformados");
@@ -283,6 +293,8 @@ TEST(Aparelho, BytesAdulteradosSaoRecusadosSemEstrago) {
     auto e = comportamento(std::move(r).valor(), a_estado, mensagem_de_a);
     for (std::size_t k = 0; k < e.size(); ++k) {
       if (!e[k]) continue;  // refused
+      // Nothing else stored derives the epoch number: a flipped one is shown, and its messages fail.
+      if (k == 1 && virado >= epoca_em && virado < epoca_em + 8) continue;
       EXPECT_EQ(e[k], esperado[k]) << "volta " << i << ", operação " << k;
     }
   }

@@ -69,6 +69,7 @@ class ArvoreDeSegredos {
   Catraca& catraca(const Suite& s, std::uint32_t folha, TipoDeCatraca tipo);
   void escrever(Escritor& e) const;
   static ArvoreDeSegredos ler(Leitor& l);
+  std::uint32_t folhas() const { return folhas_; }
 
  private:
   void descer(const Suite& s, std::uint32_t folha);

@@ -88,7 +88,13 @@ Resultado<Cliente> Cliente::carregar(const Provedor& p, Armazem& a, Bytes identi
 Grupo Cliente::carregar_grupo(Vista id) const {
   auto b = armazem_->ler(chave_de_grupo_no_armazem(id));
   if (!b) throw FalhaDeGrupo("grupo desconhecido");
-  return decodificar_inteiro<Grupo>(*b, Grupo::ler);
+  return decodificar_guardado(*b);
+}
+
+Grupo Cliente::decodificar_guardado(Vista b) const {
+  auto g = decodificar_inteiro<Grupo>(b, Grupo::ler);
+  conferir_guardado(suite_, g, assinatura_.publica);
+  return g;
 }
 
 void Cliente::guardar_grupo(const Grupo& g) {
@@ -113,7 +119,7 @@ Cliente::GrupoAberto& Cliente::abrir(Vista id) {
     return abertos_.back();
   }
   if (aberto != abertos_.end()) abertos_.erase(aberto);
-  auto g = decodificar_inteiro<Grupo>(guardado->second, Grupo::ler);
+  auto g = decodificar_guardado(guardado->second);
   if (abertos_.size() >= grupos_abertos) abertos_.erase(abertos_.begin());
   abertos_.push_back(GrupoAberto{std::move(chave), guardado->second, std::move(g)});
   return abertos_.back();
@@ -217,8 +223,9 @@ Resultado<CommitPendente> Cliente::remover(Vista id, const std::vector<Bytes>& i
 
 Resultado<Nada> Cliente::confirmar(Vista id) {
   return executar([&] {
-    auto g = carregar_grupo(id);
-    guardar_grupo(aplicar_pendente(g));
+    auto novo = aplicar_pendente(carregar_grupo(id));
+    conferir_guardado(suite_, novo, assinatura_.publica);
+    guardar_grupo(novo);
     return Nada{};
   });
 }

@@ -75,6 +75,7 @@ class Cliente {
  private:
   Cliente(const Provedor& p, Armazem& a, Credencial c, ParDeChaves par) : suite_(p), armazem_(&a), credencial_(std::move(c)), assinatura_(std::move(par)) {}
   Grupo carregar_grupo(Vista id) const;
+  Grupo decodificar_guardado(Vista guardado) const;
   void guardar_grupo(const Grupo& g);
 
   // The groups last messaged in, decoded, beside the stored bytes they match:

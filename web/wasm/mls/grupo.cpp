@@ -585,6 +585,34 @@ void Grupo::escrever(Escritor& e) const {
   e.vetor(pendente_boas_vindas);
 }
 
+void conferir_guardado(const Suite& s, const Grupo& g, Vista chave_de_assinatura) {
+  const auto* folha = g.arvore.folha(g.eu);
+  exigir_formato(folha != nullptr, "estado do grupo sem a folha do membro");
+  exigir_formato(std::equal(folha->chave_de_assinatura.begin(), folha->chave_de_assinatura.end(),
+                            chave_de_assinatura.begin(), chave_de_assinatura.end()),
+                 "folha do membro com outra chave de assinatura");
+  exigir_formato(g.contexto.hash_da_arvore == g.arvore.hash(s), "árvore guardada fora do contexto");
+  exigir_formato(!g.ativo || g.privadas.count(2 * g.eu), "estado do grupo sem a chave privada da folha");
+  for (const auto& [x, privada] : g.privadas) {
+    exigir_formato(x < g.arvore.tamanho() && !g.arvore.vazio(x) && privada.size() == 32,
+                   "chave privada de um nó vazio");
+    const Bytes& publica = x % 2 == 0 ? g.arvore.folha(x / 2)->chave_de_cifra : g.arvore.no_pai(x)->chave_de_cifra;
+    exigir_formato(s.provedor().x25519_publica(privada) == publica, "chave privada fora da árvore");
+  }
+  exigir_formato(g.hash_interino == hash_interino(s, g.contexto.hash_confirmado, g.etiqueta_de_confirmacao),
+                 "hash interino fora da transcrição");
+  exigir_formato(g.segredos.folhas() == g.arvore.folhas(), "árvore de segredos de outro tamanho");
+  // Each commit keeps the epoch it left, so the kept epochs count down from the current one.
+  auto epoca = g.contexto.epoca;
+  for (const auto& p : g.passadas) {
+    exigir_formato(epoca > 0 && p.contexto.epoca == epoca - 1 && p.contexto.id_do_grupo == g.contexto.id_do_grupo,
+                   "época guardada fora de ordem");
+    exigir_formato(p.contexto.hash_da_arvore == p.arvore.hash(s), "árvore guardada fora do contexto");
+    exigir_formato(p.segredos.folhas() == p.arvore.folhas(), "árvore de segredos de outro tamanho");
+    epoca = p.contexto.epoca;
+  }
+}
+
 Grupo Grupo::ler(Leitor& l) {
   Grupo g;
   g.contexto = ContextoDoGrupo::ler(l);

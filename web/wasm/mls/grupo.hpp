@@ -53,6 +53,12 @@ struct Grupo {
   static Grupo ler(Leitor& l);
 };
 
+// Checks a decoded stored group against what its own fields derive: the tree against the
+// context's tree hash, the own leaf against this member's signature key, each private key
+// against its node, the interim transcript hash, and the kept epochs against the current one.
+// Throws FalhaDeFormato when they disagree. Only run on decode: the decoded group is cached.
+void conferir_guardado(const Suite& s, const Grupo& g, Vista chave_de_assinatura);
+
 Grupo criar_grupo(const Suite& s, Bytes id, const Credencial& credencial, const ParDeChaves& assinatura,
                   std::uint64_t agora);
 
