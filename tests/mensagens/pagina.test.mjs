@@ -141,6 +141,8 @@ it("the messages page opens a conversation, sends text the other side reads, a \
     await esperarAte(() => gateway.prontas() >= 1, 20_000, "the page's gateway session");
     await carla.enviar(dm, "tudo, e você?");
     await conversa.getByText("tudo, e você?").waitFor({ timeout: 15_000 });
+    // The list's line follows what the open conversation took in.
+    await pagina.getByRole("navigation", { name: "Conversas" }).locator("a", { hasText: "Carla" }).getByText("tudo, e você?").waitFor({ timeout: 15_000 });
     // Reading it sends the read mark up to that message.
     const ultimaDaCarla = cena.servico.dms.get(dm).mensagens.at(-1).id;
     await esperarAte(

@@ -75,6 +75,11 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
       });
   }, [acesso, conversa.data, dados, dm, marcar]);
 
+  // What the conversation took in changes the list's line for it.
+  useEffect(() => {
+    if (conversa.dataUpdatedAt) void dados.invalidateQueries({ queryKey: ["previas"] });
+  }, [conversa.dataUpdatedAt, dados]);
+
   const [recomecar, setRecomecar] = useState(false);
   const [falhaAoRecomecar, setFalhaAoRecomecar] = useState(false);
 
