@@ -800,3 +800,66 @@ describe("cart and payments", () => {
     assert.deepEqual(corpos("POST", `${C}/coupons`), [{ codigo: "NATAL10", tipo: "percentual", valor: 100, validade: null, limite_uso: null }]);
   });
 });
+
+describe("CRM integrations", () => {
+  const registro = (extra) => ({
+    conectado: null,
+    nativo: { nome: "Vemra", descricao: "O CRM do Pirela.", modulos: [{ id: "atendimento", ativo: false }, { id: "vendas", ativo: false }, { id: "leads", ativo: false }, { id: "marketing", ativo: false }] },
+    vemra_disponivel: true, reconectar_pelo_cnpj: false,
+    outros: [{ id: "hubspot", nome: "HubSpot", descricao: "CRM de marketing." }],
+    eventos: [], produtos_sem_fiscal: null, ...extra,
+  });
+  const conectadoAoHubspot = registro({
+    conectado: { crm: "hubspot", nome: "HubSpot", workspace: null, canal: null, autorizado_por: null, autorizado_em: null, situacao: { falhas_7d: 1, na_fila: 0, ultimo_envio: null } },
+    eventos: [{ id: "e1", modulo: null, nome: "Pedido pago", destino: "Deal", sentido: "para_o_crm", campos: "total, itens", ativo: true }],
+  });
+
+  it("another CRM connects by https and shows its secret once; a failed delivery is resent; the record is read again on focus", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=crm&vemra=expirou`, [
+      { metodo: "GET", caminho: `${C}/integrations`, corpo: registro(), vezes: 1 },
+      { metodo: "PUT", caminho: `${C}/integrations/hubspot`, corpo: { integracoes: conectadoAoHubspot, segredo: "whsec_123" } },
+      { metodo: "GET", caminho: `${C}/integrations`, corpo: conectadoAoHubspot },
+      { metodo: "GET", caminho: `${C}/integrations/deliveries`, corpo: { total: 1, contagens: { todas: 1, dlq: 1 },
+        entregas: [{ id: "d1", descricao: "Pedido nº 12", estado: "dlq", http: 500, tentativas: 8, proxima_em: null, erro: "Erro do receptor", criada_em: "2026-12-31T10:00:00Z" }] } },
+      { metodo: "POST", caminho: `${C}/integrations/deliveries/d1/retry`, corpo: {} },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByText("A autorização demorou mais de 10 minutos. Comece de novo.").waitFor(ESPERA);
+    await pagina.getByText("Não conectado").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Conectar HubSpot" }).click();
+    const dialogo = pagina.getByRole("dialog");
+    await dialogo.getByLabel("Webhook de entrada do HubSpot").fill("http://crm.exemplo/in");
+    await dialogo.getByRole("button", { name: "Conectar" }).click();
+    await dialogo.getByText("Use um endereço https.").waitFor(ESPERA);
+    await dialogo.getByLabel("Webhook de entrada do HubSpot").fill("https://crm.exemplo/in");
+    await dialogo.getByRole("button", { name: "Conectar" }).click();
+    await dialogo.getByText("Configure no HubSpot para conferir a assinatura (X-Pirela-Assinatura): whsec_123. Ele não aparece de novo.").waitFor(ESPERA);
+    assert.deepEqual(corpos("PUT", `${C}/integrations/hubspot`), [{ url: "https://crm.exemplo/in", confirmar_troca: false }]);
+    await pagina.keyboard.press("Escape");
+    await pagina.getByText("HubSpot · Com falhas · 1 nos últimos 7 dias").waitFor(ESPERA);
+    assert.equal(await pagina.getByText("whsec_123").count(), 0);
+
+    await pagina.getByRole("cell", { name: "total, itens" }).waitFor(ESPERA);
+    await pagina.getByText("Falhou de vez · Erro do receptor").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Reenviar" }).click();
+    await assertEventually(() => recebidos("POST", `${C}/integrations/deliveries/d1/retry`).length === 1);
+
+    for (const evento of ["focus", "visibilitychange"]) {
+      const antes = recebidos("GET", `${C}/integrations`).length;
+      await pagina.evaluate((e) => window.dispatchEvent(new Event(e)), evento);
+      await assertEventually(() => recebidos("GET", `${C}/integrations`).length > antes);
+    }
+  });
+
+  it("the native authorisation is followed only when its address is https", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=crm`, [
+      { metodo: "GET", caminho: `${C}/integrations`, corpo: registro() },
+      { metodo: "POST", caminho: `${C}/integrations/vemra/authorize`, corpo: { url: "http://vemra.exemplo/oauth" } },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByRole("button", { name: "Conectar com Vemra" }).click();
+    await pagina.getByText("O endereço de autorização não é seguro (https). Nada foi aberto.").waitFor(ESPERA);
+    assert.match(pagina.url(), /secao=crm/);
+    assert.deepEqual(corpos("POST", `${C}/integrations/vemra/authorize`), [{}]);
+  });
+});

@@ -20,6 +20,7 @@ import { SecaoDaCaixa } from "./Caixa";
 import { SecaoDaEquipe } from "./Equipe";
 import { SecaoDoCatalogo } from "./Catalogo";
 import { SecaoDosPedidos } from "./Pedidos";
+import { SecaoDoCrm } from "./Crm";
 import { SecaoDosPagamentos } from "./Pagamentos";
 import { SecaoDaAssinatura, SecaoDoCnpj, SecaoDosContatos } from "./Obrigacoes";
 import { SecaoDosModelos, SecaoDasCampanhas } from "./Modelos";
@@ -332,6 +333,7 @@ function ConteudoDaSecao({ secao }: { secao: Secao }) {
     case "assinatura": return <SecaoDaAssinatura />;
     case "cnpj": return <SecaoDoCnpj />;
     case "pagamentos": return <SecaoDosPagamentos />;
+    case "crm": return <SecaoDoCrm />;
     default: return <p className="bz-preparo">Esta seção ainda está em preparo e chega numa próxima versão do painel.</p>;
   }
 }
