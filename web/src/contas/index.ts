@@ -1,4 +1,5 @@
-// The account pages: sign-in, sign-up, the e-mail links and device pairing.
+// The account pages: sign-in, sign-up, the e-mail links, device pairing,
+// and the settings page with account security and the protection of minors.
 import "./contas.css";
 
 export { PaginaEntrar } from "./componentes/PaginaEntrar";
@@ -6,3 +7,8 @@ export { PaginaCadastro } from "./componentes/PaginaCadastro";
 export { PaginaConfirmar, PaginaRedefinirSenha } from "./componentes/PaginasDoLink";
 export { PaginaParear } from "./componentes/PaginaParear";
 export { gravarConvitePendente, lerConvitePendente, removerConvitePendente, CHAVE_DO_CONVITE } from "./regras";
+export { PaginaConfiguracoes } from "./configuracoes/PaginaConfiguracoes";
+export { BlocoDeAcesso, BlocoDoTelefone } from "./configuracoes/SecaoConta";
+export { LinhaDeChave } from "./configuracoes/Pecas";
+export { SECOES_DAS_CONFIGURACOES, ROTULOS_DA_FAIXA, TITULOS_DAS_PROTECOES, CATEGORIAS_DE_DENUNCIA, rotuloDaCategoria, lerFaixa, type Faixa } from "./configuracoes/regras";
+export { DADOS_DA_EMPRESA, ENCARREGADO_DE_DADOS, type DadosDaEmpresa, type EncarregadoDeDados } from "./empresa";

@@ -1,5 +1,8 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import type { Metadata } from "next";
+import { PaginaConfiguracoes } from "@/contas";
 
-export default function PaginaConfiguracoes() {
-  return <PaginaProvisoria nome="Configurações" />;
+export const metadata: Metadata = { title: { absolute: "Configurações · Pirela" } };
+
+export default function Pagina() {
+  return <PaginaConfiguracoes />;
 }

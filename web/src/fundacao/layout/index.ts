@@ -10,5 +10,5 @@ export { AtividadeDeJogo, linhaDeAtividade } from "./AtividadeDeJogo";
 export { AtualizacaoDoDesktop } from "./AtualizacaoDoDesktop";
 export { estadoDasChamadas, useEmChamada } from "./chamadas";
 export { ModalDoPerfil, useAbrirSecao } from "./ModalDoPerfil";
-export { rotaDaSecao, enderecoDaSecao, CHAVES_DAS_SECOES } from "./secoes";
+export { rotaDaSecao, enderecoDaSecao, retornoGuardado, eChaveDaSecao, CHAVES_DAS_SECOES, type ChaveDaSecao } from "./secoes";
 export { CascaDaPagina } from "./CascaDaPagina";

@@ -10,9 +10,15 @@ export function eChaveDaSecao(valor: unknown): valor is ChaveDaSecao {
   return typeof valor === "string" && (CHAVES_DAS_SECOES as readonly string[]).includes(valor);
 }
 
+// A browser drops tabs and line breaks from an address and reads a backslash
+// as "/", so "/" + backslash + "host" or "/<tab>/host" would leave the app:
+// a path with either is refused whole.
+const FORA_DE_UM_CAMINHO = /[\\\u0000-\u001f\u007f-\u009f]/;
+
 /** A return path is kept only when it is in-app and not the settings page itself. */
 export function retornoGuardado(de: string | null | undefined): string | null {
   if (!de || !de.startsWith("/") || de.startsWith("//") || de.startsWith("/configuracoes")) return null;
+  if (FORA_DE_UM_CAMINHO.test(de)) return null;
   return de;
 }
 

@@ -4,3 +4,4 @@ export { criarPasskey, obterPasskey, confirmarComPasskey } from "./passkey";
 export { passkeyDisponivel, temPasskeyNoNavegador } from "./usePasskeyDisponivel";
 export type { FalhaDeEntrada } from "./palavras";
 export { PortaoDaSessao } from "./PortaoDaSessao";
+export { useEu, type Eu } from "./useEu";

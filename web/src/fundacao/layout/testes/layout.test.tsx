@@ -59,6 +59,12 @@ describe("profile redirect", () => {
     ["https://evil.example", "/configuracoes?secao=voz"],
     ["/configuracoes?secao=conta", "/configuracoes?secao=voz"],
     ["/me", "/configuracoes?secao=voz&de=%2Fme"],
+    ["/\\evil.example", "/configuracoes?secao=voz"],
+    ["/\t/evil.example", "/configuracoes?secao=voz"],
+    ["/canais\n", "/configuracoes?secao=voz"],
+    ["/canais/\u007f", "/configuracoes?secao=voz"],
+    ["/configuracoesx", "/configuracoes?secao=voz"],
+    ["/canais?busca=a%5Cb", "/configuracoes?secao=voz&de=%2Fcanais%3Fbusca%3Da%255Cb"],
   ])("return path %s", (de, esperado) => expect(enderecoDaSecao("voz", de)).toBe(esperado));
 });
 
