@@ -22,9 +22,10 @@
 //   body, then drops the connection), "vezes": n (uses left; default unlimited)}.
 // Paths are relative to the base. The first rule that matches and has uses
 // left answers; without one, a small default API answers (sign-in, renewal,
-// sign-out, pairing, the stateful direct-message service of
-// mensagens-diretas.mjs, reachable as `api.mensagens`, and the showcase of
-// vitrine-de-teste.mjs) so pages can run against it.
+// sign-out, pairing, the settings page's reads of api-das-configuracoes.mjs,
+// the stateful direct-message service of mensagens-diretas.mjs, reachable as
+// `api.mensagens`, and the showcase of vitrine-de-teste.mjs) so pages can run
+// against it.
 //
 // From JavaScript in the same process (vitest, playwright):
 //   import { criarApiDeTeste } from "./api-de-teste.mjs";
@@ -43,6 +44,7 @@ import fs from "node:fs";
 import path from "node:path";
 import crypto from "node:crypto";
 import { pathToFileURL } from "node:url";
+import { padraoDasConfiguracoes } from "./api-das-configuracoes.mjs";
 import { criarMensagensDiretas } from "./mensagens-diretas.mjs";
 import { criarSalasDeVoz } from "./salas-de-voz.mjs";
 export { regrasDoConsole, permissoesDoCargo, perfilDaEmpresa, EMPRESA } from "./business.mjs";
@@ -106,6 +108,8 @@ function padrao(estado, req, res, caminho) {
     return json(res, 200, { codigo: crypto.randomBytes(32).toString("base64url"), vale_por_s: 120 });
   }
   if (m === "GET" && caminho.startsWith("/auth/pairing/")) return json(res, 202, { estado: "pendente" });
+  const configuracoes = padraoDasConfiguracoes(m, caminho);
+  if (configuracoes) return json(res, configuracoes.status, configuracoes.corpo);
   return json(res, 404, { code: "NAO_ENCONTRADO" });
 }
 

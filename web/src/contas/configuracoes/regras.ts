@@ -70,12 +70,15 @@ export function vistaDasConfiguracoes(secao: ChaveDaSecao | null, editar: string
 
 // ---- masks of the summaries
 
+// The kept characters come from the part before "@" only, so a short name
+// never shows the "@" twice.
+
 /** Compact list: first character, "••••@" and the domain. */
 export function mascararEmailCurto(email: string | null | undefined): string {
   if (!email) return "—";
   const arroba = email.indexOf("@");
   if (arroba < 0) return email;
-  return `${email.slice(0, 1)}••••@${email.slice(arroba + 1)}`;
+  return `${email.slice(0, Math.min(1, arroba))}••••@${email.slice(arroba + 1)}`;
 }
 
 /** Account summary: first two characters, "***@" and the domain. */
@@ -83,7 +86,7 @@ export function mascararEmailDoResumo(email: string | null | undefined): string 
   if (!email) return "—";
   const arroba = email.indexOf("@");
   if (arroba < 0) return "—";
-  return `${email.slice(0, 2)}***@${email.slice(arroba + 1)}`;
+  return `${email.slice(0, Math.min(2, arroba))}***@${email.slice(arroba + 1)}`;
 }
 
 export interface Telefone {

@@ -1,0 +1,36 @@
+// Default answers of the stand-in API for the settings page, so it runs with
+// no rules: a signed-in adult with nothing linked, no phone, no passkey and
+// two-step verification off. Tests replace any of them with rules.
+
+const CONTA = {
+  conta: "1", username: "ana", nome_de_exibicao: "Ana", avatar: null,
+  email: "ana@exemplo.com", email_verificado: true, faixa_etaria: "adulto",
+};
+
+const PAINEL = {
+  faixa: "adulto", servidores: [], contatos: [], denuncias: [], uso_hoje_minutos: 0,
+  silencio_pelo_responsavel: false, protecoes: [],
+};
+
+const IDADE = {
+  faixa: "adulto", precisa_verificar: false, meio: "documento_oficial",
+  verificada_em: "2026-03-02T12:00:00Z", verificacao_por_cpf: true,
+};
+
+const PADROES = new Map([
+  ["GET /users/@me", CONTA],
+  ["GET /me/phone", null],
+  ["GET /me/passkeys", []],
+  ["GET /auth/mfa", { ativo: false, codigos_restantes: 0 }],
+  ["GET /devices", [{ id: "d1", nome: "Chromium no Linux", plataforma: "web", visto_em: new Date().toISOString(), sessoes: 1, atual: true }]],
+  ["GET /me/age", IDADE],
+  ["GET /me/panel", PAINEL],
+  ["GET /me/links", []],
+  ["GET /me/contact-approvals", []],
+]);
+
+/** The default answer for `metodo caminho`, or undefined when this module has none. */
+export function padraoDasConfiguracoes(metodo, caminho) {
+  const chave = `${metodo} ${caminho}`;
+  return PADROES.has(chave) ? { status: 200, corpo: PADROES.get(chave) } : undefined;
+}
