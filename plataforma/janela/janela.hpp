@@ -64,7 +64,15 @@ struct ConfiguracaoDaJanela {
   std::function<void(Janela&, EventoDaJanela&)> ao_evento;
   // Called when a top-level page finished loading (the page's URL).
   std::function<void(Janela&, const std::string&)> ao_carregar;
+  // The engine's stand-in camera and microphone, for tests on a machine
+  // without devices. Never on in the product.
+  bool dispositivos_de_midia_simulados = false;
 };
+
+// Camera, microphone and screen capture are granted to pages of the private
+// origin only; a page of any other origin is refused. Other kinds of
+// permission request keep the engine's default.
+bool pode_usar_midia(std::string_view url_da_pagina);
 
 class Janela {
  public:

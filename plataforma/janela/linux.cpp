@@ -1,6 +1,8 @@
 // GTK 3 + WebKitGTK backend of the window.
 #include "janela/janela.hpp"
 
+#include "aplicacao/aplicacao.hpp"
+
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -87,6 +89,18 @@ void ao_mudar_carga(WebKitWebView* web, WebKitLoadEvent evento, gpointer dados) 
   impl->configuracao.ao_carregar(*impl->dono, uri ? uri : "");
 }
 
+// Camera and microphone for the page of the private origin; nothing else.
+gboolean ao_pedir_permissao(WebKitWebView* web, WebKitPermissionRequest* pedido, gpointer) {
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(pedido)) return FALSE;
+  const char* uri = webkit_web_view_get_uri(web);
+  if (uri && pode_usar_midia(uri)) {
+    webkit_permission_request_allow(pedido);
+  } else {
+    webkit_permission_request_deny(pedido);
+  }
+  return TRUE;
+}
+
 struct PedidoDeScript {
   std::function<void(Talvez<std::string>)> ao_terminar;
 };
@@ -118,6 +132,12 @@ void ao_avaliar(GObject* fonte, GAsyncResult* resultado, gpointer dados) {
 }
 
 }  // namespace
+
+bool pode_usar_midia(std::string_view url_da_pagina) {
+  auto url = analisar_url(url_da_pagina);
+  if (!url || !url->host) return false;
+  return url->esquema + "://" + *url->host == ORIGEM_PRIVADA;
+}
 
 Talvez<std::unique_ptr<Janela>> Janela::criar(ConfiguracaoDaJanela configuracao, Aplicacao* aplicacao) {
   if (configuracao.rotulo.empty()) return Falha{"a janela precisa de um rótulo"};
@@ -162,6 +182,9 @@ Talvez<std::unique_ptr<Janela>> Janela::criar(ConfiguracaoDaJanela configuracao,
   }
   impl->web = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", conteudo, nullptr));
   g_object_unref(conteudo);
+  WebKitSettings* ajustes = webkit_web_view_get_settings(impl->web);
+  webkit_settings_set_enable_media_stream(ajustes, TRUE);
+  if (c.dispositivos_de_midia_simulados) webkit_settings_set_enable_mock_capture_devices(ajustes, TRUE);
   g_object_set_data_full(G_OBJECT(impl->web), CHAVE_DO_ROTULO, g_strdup(c.rotulo.c_str()), g_free);
   gtk_container_add(GTK_CONTAINER(impl->janela), GTK_WIDGET(impl->web));
   gtk_widget_show(GTK_WIDGET(impl->web));
@@ -171,6 +194,7 @@ Talvez<std::unique_ptr<Janela>> Janela::criar(ConfiguracaoDaJanela configuracao,
   g_signal_connect(impl->web, "decide-policy", G_CALLBACK(ao_decidir), impl.get());
   g_signal_connect(impl->web, "create", G_CALLBACK(ao_criar), impl.get());
   g_signal_connect(impl->web, "load-changed", G_CALLBACK(ao_mudar_carga), impl.get());
+  g_signal_connect(impl->web, "permission-request", G_CALLBACK(ao_pedir_permissao), impl.get());
 
   Impl* bruto = impl.get();
   std::unique_ptr<Janela> resultado(new Janela(std::move(impl)));

@@ -1,6 +1,7 @@
 // The real web view under Xvfb: the navigation rule wired to the opener, the
 // content security policy of served pages, WebAssembly from the private
-// origin, and the start-up clean-up script.
+// origin, the start-up clean-up script, and the camera granted to the
+// private origin alone.
 #include "apoio.hpp"
 
 #include "abridor/abridor.hpp"
@@ -208,3 +209,58 @@ TEST(WebView, SemServiceWorkerOScriptNaoFazNada) {
 }
 
 }  // namespace
+
+// The selfie's road in this engine: the front camera on the private origin,
+// its centred square drawn at most 960 px wide and kept as JPEG.
+const std::string CAPTURA = R"js(
+  window.captura = undefined;
+  navigator.mediaDevices.getUserMedia({ video: { facingMode: "user", width: { ideal: 1280 }, height: { ideal: 720 } }, audio: false })
+    .then(function (fluxo) {
+      var video = document.createElement("video");
+      video.muted = true;
+      video.srcObject = fluxo;
+      return video.play().then(function () {
+        return new Promise(function (pronto) {
+          (function ver() { video.videoWidth > 0 ? pronto() : setTimeout(ver, 20); })();
+        });
+      }).then(function () {
+        var lado = Math.min(video.videoWidth, video.videoHeight), saida = Math.min(lado, 960);
+        var tela = document.createElement("canvas");
+        tela.width = saida; tela.height = saida;
+        tela.getContext("2d").drawImage(video, (video.videoWidth - lado) / 2, (video.videoHeight - lado) / 2, lado, lado, 0, 0, saida, saida);
+        var jpeg = tela.toDataURL("image/jpeg", 0.9);
+        fluxo.getTracks().forEach(function (t) { t.stop(); });
+        window.captura = [jpeg.slice(0, 23), saida > 0 && saida <= 960, jpeg.length > 1000].join("|");
+      });
+    })
+    .catch(function (e) { window.captura = e.name; });
+  1)js";
+
+TEST(Midia, CameraSimuladaNaOrigemPrivadaDaUmaSelfieEmJpeg) {
+  ConfiguracaoDaJanela c;
+  c.dispositivos_de_midia_simulados = true;
+  Janela& janela = abrir(std::move(c));
+  // The engine holds a capture request back while the page is hidden.
+  janela.mostrar();
+  avaliar(janela, CAPTURA);
+  EXPECT_TRUE(esperar_valor(janela, "window.captura", "\"data:image/jpeg;base64,|true|true\""));
+}
+
+TEST(Midia, OutraOrigemNaoGanhaACamera) {
+  ConfiguracaoDaJanela c;
+  c.url = "eco://localhost/pagina";
+  c.dispositivos_de_midia_simulados = true;
+  Janela& janela = abrir(std::move(c));
+  janela.mostrar();
+  avaliar(janela, CAPTURA);
+  EXPECT_TRUE(esperar_valor(janela, "window.captura", "\"NotAllowedError\""));
+}
+
+TEST(Midia, SoAOrigemPrivadaPodeUsarMidia) {
+  using pirela::plataforma::pode_usar_midia;
+  EXPECT_TRUE(pode_usar_midia("tuque://localhost/configuracoes.html?secao=idade"));
+  for (const char* url : {"tuque://outro/x", "https://tuque.localhost/", "eco://localhost/pagina", "about:blank", "",
+                          "http://localhost/", "tuque:localhost"}) {
+    EXPECT_FALSE(pode_usar_midia(url)) << url;
+  }
+}

@@ -11,7 +11,7 @@ import { mensagemDoCampo } from "@/nucleo";
 import { Botao, Campo, LinhaDeAlerta } from "../componentes/Pecas";
 import * as api from "./api";
 import { chavesDasConfiguracoes, useDispositivos, useMfa, usePasskeys, useTelefone } from "./consultas";
-import { Dialogo, LinhaDeChave } from "./Pecas";
+import { Dialogo, FalhaAoCarregar, LinhaDeChave } from "./Pecas";
 import {
   agruparSegredo, linkDoAutenticador, mascararEmailDoResumo, nomeDaPasskey, palavrasDaTrocaDeSenha, palavrasDoMfa,
   palavrasDoTelefone, resumoDasPasskeys, resumoDoTelefone, rotuloDoResumo, TAMANHO_DO_CAMPO_DO_AUTENTICADOR,
@@ -107,7 +107,7 @@ export function BlocoDoTelefone() {
 
   let corpo;
   if (telefone.isPending) corpo = <p role="status">Carregando…</p>;
-  else if (telefone.isError) corpo = <LinhaDeAlerta>Não consegui carregar o telefone.</LinhaDeAlerta>;
+  else if (telefone.isError) corpo = <FalhaAoCarregar oQue="o telefone" aoTentar={() => void telefone.refetch()} />;
   else if (telefone.data) {
     corpo = (
       <>
@@ -247,9 +247,11 @@ function DialogoLigarMfa({ aoFechar }: { aoFechar: () => void }) {
   const cliente = useQueryClient();
   const [codigo, setCodigo] = useState("");
   const [erroLocal, setErroLocal] = useState<string | null>(null);
-  const inicio = useMutation({ mutationFn: () => api.comecarMfa(acesso) });
+  // The key and the recovery codes leave memory with the dialog.
+  const inicio = useMutation({ mutationFn: () => api.comecarMfa(acesso), gcTime: 0 });
   const confirmacao = useMutation({
     mutationFn: (c: number) => api.confirmarMfa(acesso, c),
+    gcTime: 0,
     onSuccess: () => cliente.invalidateQueries({ queryKey: chavesDasConfiguracoes.mfa }),
   });
   const ocupado = inicio.isPending || confirmacao.isPending;
@@ -305,6 +307,7 @@ function DialogoDesligarMfa({ aoFechar }: { aoFechar: () => void }) {
   const [erroLocal, setErroLocal] = useState<string | null>(null);
   const desligamento = useMutation({
     mutationFn: (c: number) => api.desligarMfa(acesso, c, senha),
+    gcTime: 0,
     onSuccess: async () => {
       await cliente.invalidateQueries({ queryKey: chavesDasConfiguracoes.mfa });
       aoFechar();
@@ -336,6 +339,8 @@ function DialogoTrocarSenha({ mfaAtivo, aoFechar }: { mfaAtivo: boolean; aoFecha
   const [erros, setErros] = useState<ErrosDaTroca>({});
   const troca = useMutation({
     mutationFn: (corpo: { atual: string; nova: string; codigo?: number }) => api.trocarSenhaDaConta(acesso, corpo),
+    // The passwords are the mutation's variables: kept no longer than the dialog.
+    gcTime: 0,
     onSuccess: () => cliente.invalidateQueries({ queryKey: chavesDasConfiguracoes.dispositivos }),
   });
   const mudar = (campo: keyof typeof dados) => (e: { target: { value: string } }) => setDados((d) => ({ ...d, [campo]: e.target.value }));
