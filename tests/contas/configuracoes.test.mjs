@@ -8,7 +8,7 @@ import path from "node:path";
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
 import { iniciarServidor } from "../web/servidor.mjs";
-import { certificados, encaminharApi, OUT, WEB } from "./apoio.mjs";
+import { certificados, encaminharApi, OUT, WEB } from "../apoio/paginas.mjs";
 
 const require = createRequire(path.join(WEB, "package.json"));
 const { chromium } = require("playwright-core");
@@ -263,11 +263,11 @@ describe("account and security", () => {
     const aviso = pagina.getByRole("switch", { name: "Avisar sobre novos acessos" });
     await aviso.waitFor(ESPERA);
     assert.equal(await aviso.getAttribute("aria-checked"), "true");
-    assert.equal(await aviso.getAttribute("aria-disabled"), "true");
+    assert.ok(await aviso.isDisabled());
     assert.equal(await aviso.getAttribute("title"), "Sempre ligado: é como você descobre um acesso que não foi seu.");
     await aviso.click({ force: true });
     assert.equal(await aviso.getAttribute("aria-checked"), "true");
-    await pagina.getByText("Sempre ligado: é como você descobre um acesso que não foi seu.").waitFor(ESPERA);
+    await pagina.getByText("Sempre ligado: é como você descobre um acesso que não foi seu.", { exact: true }).waitFor(ESPERA);
     // Headless Chromium has public-key credentials: the browser form is offered.
     await pagina.getByRole("button", { name: "Adicionar passkey" }).waitFor(ESPERA);
   });
@@ -349,10 +349,10 @@ describe("supervision", () => {
     assert.ok(dias > 363.9 && dias <= 364, `expiry in ${dias} days`);
 
     const travada = pagina.getByRole("switch", { name: "Entrar em servidor público sem convite" });
-    assert.equal(await travada.getAttribute("aria-disabled"), "true");
+    assert.ok(await travada.isDisabled());
     await pagina.getByText("Desligado: só entra em servidor por convite. Vale até os 16.").waitFor(ESPERA);
-    await pagina.getByText("Ninguém altera nesta faixa.").waitFor(ESPERA);
-    await pagina.getByText("Nesta faixa, a própria conta decide.").waitFor(ESPERA);
+    await pagina.getByText("Ninguém altera nesta faixa.", { exact: true }).waitFor(ESPERA);
+    await pagina.getByText("Nesta faixa, a própria conta decide.", { exact: true }).waitFor(ESPERA);
     await travada.click({ force: true });
     await pagina.waitForTimeout(300);
     assert.equal(recebidos("POST", "/wards/77/consents").length, 1);
@@ -385,9 +385,9 @@ describe("supervision", () => {
     assert.deepEqual(corpos("POST", "/me/guardians"), [{ responsavel: "123456789" }, { responsavel: "123456789" }]);
     const chaves = pagina.getByRole("switch");
     assert.equal(await chaves.count(), 3);
-    for (let i = 0; i < 3; i++) assert.equal(await chaves.nth(i).getAttribute("aria-disabled"), "true");
-    await pagina.getByText("Só seu responsável altera.").waitFor(ESPERA);
-    await pagina.getByText("Ainda não dá para alterar por aqui.").waitFor(ESPERA);
+    for (let i = 0; i < 3; i++) assert.ok(await chaves.nth(i).isDisabled());
+    await pagina.getByText("Só seu responsável altera.", { exact: true }).waitFor(ESPERA);
+    await pagina.getByText("Ainda não dá para alterar por aqui.", { exact: true }).waitFor(ESPERA);
     assert.equal(await pagina.getByLabel("Avisar-me depois de quantos minutos de uso por dia").count(), 0);
   });
 });

@@ -2,11 +2,11 @@
 // "/configuracoes": the session gate, the side menu or the compact list by
 // width, and the chosen section.
 import Link from "next/link";
-import { useRouter, useSearchParams } from "next/navigation";
-import { Suspense, useEffect, useState, type ReactNode } from "react";
-import { Avatar, Icone } from "@/fundacao/kit";
+import { useSearchParams } from "next/navigation";
+import { Suspense, useState, type ReactNode } from "react";
+import { Avatar, Carregando, Icone } from "@/fundacao/kit";
 import { eChaveDaSecao, enderecoDaSecao, retornoGuardado, type ChaveDaSecao } from "@/fundacao/layout";
-import { useEu, useSessao } from "@/fundacao/sessao";
+import { PortaoDaSessao, useEu } from "@/fundacao/sessao";
 import { useEstreito } from "../ganchos";
 import { ENCARREGADO_DE_DADOS } from "../empresa";
 import { usePasskeys, useTelefone } from "./consultas";
@@ -220,20 +220,12 @@ function Configuracoes() {
   );
 }
 
-function Espera() {
-  return <main className="config"><p role="status" aria-live="polite">Carregando sua sessão…</p></main>;
-}
-
 export function PaginaConfiguracoes() {
-  const { situacao } = useSessao();
-  const roteador = useRouter();
-  useEffect(() => {
-    if (situacao === "fora") roteador.replace("/entrar");
-  }, [situacao, roteador]);
-  if (situacao !== "dentro") return <Espera />;
   return (
-    <Suspense fallback={<Espera />}>
-      <Configuracoes />
-    </Suspense>
+    <PortaoDaSessao>
+      <Suspense fallback={<main className="config"><Carregando oQue="as configurações" /></main>}>
+        <Configuracoes />
+      </Suspense>
+    </PortaoDaSessao>
   );
 }

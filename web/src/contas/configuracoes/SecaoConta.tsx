@@ -4,14 +4,15 @@
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import Link from "next/link";
 import { useState } from "react";
-import { Icone } from "@/fundacao/kit";
+import { explicarFalha } from "@/fundacao/api";
+import { FalhaAoCarregar, Icone } from "@/fundacao/kit";
 import { enderecoDaSecao } from "@/fundacao/layout";
 import { criarPasskey, passkeyDisponivel, useEu, useSessao } from "@/fundacao/sessao";
 import { mensagemDoCampo } from "@/nucleo";
 import { Botao, Campo, LinhaDeAlerta } from "../componentes/Pecas";
 import * as api from "./api";
 import { chavesDasConfiguracoes, useDispositivos, useMfa, usePasskeys, useTelefone } from "./consultas";
-import { Dialogo, FalhaAoCarregar, LinhaDeChave } from "./Pecas";
+import { Dialogo, LinhaDeChave } from "./Pecas";
 import {
   agruparSegredo, linkDoAutenticador, mascararEmailDoResumo, nomeDaPasskey, palavrasDaTrocaDeSenha, palavrasDoMfa,
   palavrasDoTelefone, resumoDasPasskeys, resumoDoTelefone, rotuloDoResumo, TAMANHO_DO_CAMPO_DO_AUTENTICADOR,
@@ -107,7 +108,7 @@ export function BlocoDoTelefone() {
 
   let corpo;
   if (telefone.isPending) corpo = <p role="status">Carregando…</p>;
-  else if (telefone.isError) corpo = <FalhaAoCarregar oQue="o telefone" aoTentar={() => void telefone.refetch()} />;
+  else if (telefone.isError) corpo = <FalhaAoCarregar oQue="o telefone" aoTentarDeNovo={() => void telefone.refetch()} />;
   else if (telefone.data) {
     corpo = (
       <>
@@ -167,7 +168,8 @@ export function BlocoDoTelefone() {
     <section id="telefone" aria-labelledby="bloco-telefone" className="config-cartao">
       <h3 id="bloco-telefone">Telefone</h3>
       {corpo}
-      {remocao.isError || encontravel.isError ? <LinhaDeAlerta>Não consegui salvar agora. Tente de novo em instantes.</LinhaDeAlerta> : null}
+      {remocao.isError ? <LinhaDeAlerta>{explicarFalha(remocao.error, "remover o número")}</LinhaDeAlerta> : null}
+      {encontravel.isError ? <LinhaDeAlerta>{explicarFalha(encontravel.error, "mudar essa opção")}</LinhaDeAlerta> : null}
     </section>
   );
 }
@@ -231,6 +233,7 @@ function Passkeys() {
         <p>Este navegador não cria passkeys. Use o navegador do celular ou do computador.</p>
       )}
       {aviso ? <LinhaDeAlerta>{aviso}</LinhaDeAlerta> : null}
+      {remocao.isError ? <LinhaDeAlerta>{explicarFalha(remocao.error, "remover a passkey")}</LinhaDeAlerta> : null}
     </div>
   );
 }
@@ -417,7 +420,7 @@ function Sessoes() {
       {encerrando ? (
         <Dialogo titulo="Encerrar esta sessão?" aoFechar={() => { setEncerrando(null); fim.reset(); }} podeFechar={!fim.isPending}
           descricao={`${encerrando.nome || "O aparelho"} sai da sua conta agora, e precisa entrar de novo para voltar.`}>
-          {fim.isError ? <LinhaDeAlerta>Não consegui encerrar agora. Tente de novo em instantes.</LinhaDeAlerta> : null}
+          {fim.isError ? <LinhaDeAlerta>{explicarFalha(fim.error, "encerrar a sessão")}</LinhaDeAlerta> : null}
           <Botao className="config-perigo" ocupado={fim.isPending} onClick={() => fim.mutate(encerrando.id)}>Encerrar</Botao>
         </Dialogo>
       ) : null}
@@ -441,7 +444,7 @@ export function BlocoDeAcesso({ sozinho = false }: { sozinho?: boolean }) {
       ) : null}
       <h3 id="bloco-acesso">Acesso à conta</h3>
       <Passkeys />
-      {mfa.isError ? <LinhaDeAlerta>Não consegui carregar a verificação em duas etapas.</LinhaDeAlerta> : null}
+      {mfa.isError ? <FalhaAoCarregar oQue="a verificação em duas etapas" aoTentarDeNovo={() => void mfa.refetch()} /> : null}
       <LinhaDeChave titulo="Verificação em duas etapas" ligada={ativo} ocupada={mfa.isPending}
         descricao={ativo
           ? `Ligada, com app autenticador. ${mfa.data?.codigos_restantes ?? 0} códigos de recuperação sobrando.`
