@@ -194,6 +194,7 @@ describe("account and security", () => {
       api.regra(responder("GET", "/auth/mfa", { ativo: true, codigos_restantes: 2 }));
       await dialogo.getByRole("button", { name: "Confirmar e ligar" }).click();
       const codigos = pagina.getByRole("dialog", { name: "Guarde estes códigos" });
+      await codigos.getByText("bbbb-2222").waitFor(ESPERA);
       assert.deepEqual(await codigos.getByRole("list", { name: "Códigos de recuperação" }).getByRole("listitem").allTextContents(), ["aaaa-1111", "bbbb-2222"]);
       assert.deepEqual(corpos("POST", "/auth/mfa/confirm"), [{ codigo: 123456 }, { codigo: 123456 }]);
       await codigos.getByRole("button", { name: "Concluir" }).click();

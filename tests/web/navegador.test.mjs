@@ -289,8 +289,27 @@ describe("documents", () => {
     ["/me", "/configuracoes?secao=perfil"],
   ]) {
     it(`${rota} sends the user on to ${destino}`, async () => {
-      const { ctx, pagina } = await abrir(rota);
-      await pagina.waitForURL(servidor.origem + destino, { timeout: 15_000 });
+      // Signed out, the settings page itself moves on to /entrar at once: the
+      // addresses the page went through are noted as they come.
+      const { ctx, pagina } = await abrir(rota, {
+        antes: () => {
+          const anotar = () => {
+            const vistos = JSON.parse(sessionStorage.getItem("enderecos") ?? "[]");
+            vistos.push(location.pathname + location.search);
+            sessionStorage.setItem("enderecos", JSON.stringify(vistos));
+          };
+          for (const nome of ["pushState", "replaceState"]) {
+            const original = history[nome];
+            history[nome] = function (...argumentos) {
+              const r = original.apply(this, argumentos);
+              anotar();
+              return r;
+            };
+          }
+          anotar();
+        },
+      });
+      await pagina.waitForFunction((d) => JSON.parse(sessionStorage.getItem("enderecos") ?? "[]").includes(d), destino, { timeout: 15_000 });
       await ctx.close();
     });
   }

@@ -7,11 +7,11 @@ import { useState } from "react";
 import { explicarFalha } from "@/fundacao/api";
 import { FalhaAoCarregar, Icone } from "@/fundacao/kit";
 import { enderecoDaSecao } from "@/fundacao/layout";
-import { criarPasskey, passkeyDisponivel, useEu, useSessao } from "@/fundacao/sessao";
+import { criarPasskey, passkeyDisponivel, useEu } from "@/fundacao/sessao";
 import { mensagemDoCampo } from "@/nucleo";
 import { Botao, Campo, LinhaDeAlerta } from "../componentes/Pecas";
 import * as api from "./api";
-import { chavesDasConfiguracoes, useDispositivos, useMfa, usePasskeys, useTelefone } from "./consultas";
+import { chavesDasConfiguracoes, useAcesso, useDispositivos, useMfa, usePasskeys, useTelefone } from "./consultas";
 import { Dialogo, LinhaDeChave } from "./Pecas";
 import {
   agruparSegredo, linkDoAutenticador, mascararEmailDoResumo, nomeDaPasskey, palavrasDaTrocaDeSenha, palavrasDoMfa,
@@ -19,10 +19,6 @@ import {
   TAMANHO_DO_NOME_DA_PASSKEY, tempoRelativo, verificarCodigoDoAutenticador, verificarCodigoSms, verificarTrocaDeSenha,
   type ErrosDaTroca,
 } from "./regras";
-
-function useAcesso(): string {
-  return useSessao().acesso ?? "";
-}
 
 function LinkDoResumo({ href, palavra }: { href: string; palavra: string }) {
   const conteudo = (

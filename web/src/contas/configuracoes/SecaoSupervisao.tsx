@@ -8,7 +8,7 @@ import { Avatar, PADROES_POR_FAIXA } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
 import { Botao, Campo, LinhaDeAlerta } from "../componentes/Pecas";
 import * as api from "./api";
-import { chavesDasConfiguracoes, useMeuPainel, useMeusPedidos, usePainelDoMenor, usePedidosDoMenor, useVinculos } from "./consultas";
+import { chavesDasConfiguracoes, useAcesso, useMeuPainel, useMeusPedidos, usePainelDoMenor, usePedidosDoMenor, useVinculos } from "./consultas";
 import { Dialogo, FalhaDaSecao, LinhaDeChave } from "./Pecas";
 import {
   bloqueioDaProtecao, formatarData, lerFaixa, rotuloDaCategoria, ROTULOS_DA_FAIXA, semResponsavel, textosDaProtecao,
@@ -16,10 +16,6 @@ import {
 } from "./regras";
 
 const codigoDaFalha = (erro: unknown) => (erro instanceof FalhaDaApi ? erro.codigo : null);
-
-function useAcesso(): string {
-  return useSessao().acesso ?? "";
-}
 
 type QuemVe = { tipo: "proprio" } | { tipo: "responsavel"; conta: string; nome: string };
 

@@ -19,6 +19,11 @@ export const chavesDasConfiguracoes = {
   meusPedidos: ["meus-pedidos-de-contato"] as const,
 };
 
+/** The session's access token; the page mounts its sections only once signed in. */
+export function useAcesso(): string {
+  return useSessao().acesso ?? "";
+}
+
 function useConsulta<T>(chave: readonly unknown[], ler: (acesso: string) => Promise<T>, ligada = true) {
   const { acesso } = useSessao();
   return useQuery({
