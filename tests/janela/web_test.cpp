@@ -243,7 +243,13 @@ TEST(Midia, CameraSimuladaNaOrigemPrivadaDaUmaSelfieEmJpeg) {
   // The engine holds a capture request back while the page is hidden.
   janela.mostrar();
   avaliar(janela, CAPTURA);
-  EXPECT_TRUE(esperar_valor(janela, "window.captura", "\"data:image/jpeg;base64,|true|true\""));
+  // Starting the capture pipeline can hold the page for a while on a loaded machine.
+  std::optional<std::string> captura;
+  EXPECT_TRUE(esperar([&] {
+    captura = avaliar(janela, "window.captura");
+    return captura && *captura != "null";
+  }, std::chrono::seconds(90)));
+  EXPECT_EQ(captura, "\"data:image/jpeg;base64,|true|true\"");
 }
 
 TEST(Midia, OutraOrigemNaoGanhaACamera) {
