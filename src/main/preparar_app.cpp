@@ -5,8 +5,6 @@
 #include "pastas/pastas.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
 
 namespace pirela {
 
@@ -38,17 +36,6 @@ const std::string_view SCRIPT_DE_LIMPEZA = R"js((function () {
 bool iniciar_oculto(const std::vector<std::string>& argumentos) {
   return std::any_of(argumentos.begin(), argumentos.end(),
                      [](const std::string& a) { return a == ARGUMENTO_OCULTO; });
-}
-
-void primeira_execucao(const std::filesystem::path& pasta_de_dados, plataforma::AutoInicio* autoinicio) {
-  const auto marcador = pasta_de_dados / std::string(MARCADOR_DA_PRIMEIRA_EXECUCAO);
-  std::error_code erro;
-  // A path whose existence cannot be checked counts as missing.
-  if (std::filesystem::exists(std::filesystem::symlink_status(marcador, erro))) return;
-  if (autoinicio) (void)autoinicio->ativar();
-  std::filesystem::create_directories(pasta_de_dados, erro);
-  std::ofstream arquivo(marcador, std::ios::binary | std::ios::trunc);
-  arquivo << '1';
 }
 
 plataforma::Resultado preparar_app(plataforma::Aplicacao& app) {
