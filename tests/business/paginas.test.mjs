@@ -575,6 +575,23 @@ describe("the catalogue", () => {
     assert.equal(ultimo.linhas[1].preco, "3,00");
   });
 
+  it("a feed item taken off the showcase comes back with Desfazer as it was", async () => {
+    const item = { sku: "CHA-1", nome: "Chá", foto: null, imagem: null, preco_texto: "R$ 9,90", estoque: null, alerta_estoque: null, na_lojinha: null,
+      na_vitrine: "publicado", origem: "feed", ligado_a: { id: "v9", titulo: "Chá", score: 81 }, item_feed: "f-7", produto_loja: null };
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=catalogo`, [
+      { metodo: "GET", caminho: `${C}/catalogo`, corpo: { itens: [item], total: 1, contagem: { todos: 1 } } },
+      { metodo: "PATCH", caminho: `${C}/vitrine/itens/f-7`, corpo: {} },
+      ...regrasDoCatalogo(),
+    ]);
+    await pagina.getByText("ligado", { exact: true }).waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("link", { name: "Ver na Vitrine" }).getAttribute("href"), "/p/v9");
+    await pagina.getByRole("button", { name: "Despublicar da Vitrine" }).click();
+    await pagina.getByText("“Chá” saiu da Vitrine.").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Desfazer" }).click();
+    await assertEventually(() => recebidos("PATCH", `${C}/vitrine/itens/f-7`).length === 2);
+    assert.deepEqual(corpos("PATCH", `${C}/vitrine/itens/f-7`), [{ situacao: "despublicado" }, { situacao: "ativo" }]);
+  });
+
   it("a CSV whose SKU column is not linked cannot be sent", async () => {
     const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=catalogo`, regrasDoCatalogo());
     await pagina.getByRole("button", { name: "Importar CSV" }).click();

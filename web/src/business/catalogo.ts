@@ -153,3 +153,22 @@ export function conferirProduto(v: ValoresDoProduto): { erros: ErrosDoProduto; c
   };
 }
 
+
+export type SituacaoDaVitrine = "pausado" | "ativo" | "despublicado";
+
+/** The showcase actions of a feed item by its state: the state's own action, then taking it off unless it is off. */
+export function acoesDaVitrine(naVitrine: string): { rotulo: string; situacao: SituacaoDaVitrine }[] {
+  const acoes: { rotulo: string; situacao: SituacaoDaVitrine }[] = [];
+  if (naVitrine === "publicado" || naVitrine === "em_revisao") acoes.push({ rotulo: "Pausar na Vitrine", situacao: "pausado" });
+  else if (naVitrine === "pausado") acoes.push({ rotulo: "Retomar na Vitrine", situacao: "ativo" });
+  else acoes.push({ rotulo: "Publicar de novo na Vitrine", situacao: "ativo" });
+  if (naVitrine !== "nao_publicado") acoes.push({ rotulo: "Despublicar da Vitrine", situacao: "despublicado" });
+  return acoes;
+}
+
+/** The toast of a showcase change, and the state an undo restores (only when taken off). */
+export function avisoDaVitrine(nome: string, situacao: SituacaoDaVitrine, antes: string): { texto: string; desfazer: SituacaoDaVitrine | null } {
+  if (situacao === "pausado") return { texto: `“${nome}” pausado na Vitrine.`, desfazer: null };
+  if (situacao === "ativo") return { texto: `“${nome}” está na Vitrine de novo.`, desfazer: null };
+  return { texto: `“${nome}” saiu da Vitrine.`, desfazer: antes === "pausado" ? "pausado" : "ativo" };
+}

@@ -6,10 +6,10 @@ import { keepPreviousData, useMutation, useQuery, useQueryClient } from "@tansta
 import { useRef, useState, type ChangeEvent, type DragEvent, type FormEvent } from "react";
 import { AreaDeTexto, Botao, Campo, Dialogo, DialogoDeConfirmacao, Interruptor } from "@/fundacao/kit";
 import { useToast } from "@/fundacao/layout";
-import { chaves, enviarArquivo, falhaDaAcao, pedir } from "../api";
+import { chaves, enviarArquivo, falhaDaAcao, pedir, type Perfil } from "../api";
 import {
-  CAMPOS_DO_CSV, conferirProduto, lerCsv, linhasDaImportacao, mapearColunas, marcaDoVinculo,
-  resumoDaImportacao, TAMANHO_MAXIMO_DO_CSV, textoDoEstoque, textoDosCentavos, type CampoDoCsv, type ErrosDoProduto as Erros, type ValoresDoProduto as Valores,
+  acoesDaVitrine, avisoDaVitrine, CAMPOS_DO_CSV, conferirProduto, lerCsv, linhasDaImportacao, mapearColunas, marcaDoVinculo,
+  resumoDaImportacao, TAMANHO_MAXIMO_DO_CSV, textoDoEstoque, textoDosCentavos, type CampoDoCsv, type SituacaoDaVitrine, type ErrosDoProduto as Erros, type ValoresDoProduto as Valores,
 } from "../catalogo";
 import { recortarFoto } from "../fotos";
 import { reais } from "../regras";
@@ -45,7 +45,17 @@ function usePoderes() {
   const importar = permissoes.permissoes["catalogo.importar"];
   const podeEditar = editar?.ok === true;
   const aprovacao = podeEditar && editar?.aprovacao === true;
-  return { podeEditar, aprovacao, podeImportar: importar?.ok === true && importar.aprovacao !== true };
+  const { conta, acesso } = useConsole();
+  const perfil = useQuery({
+    queryKey: chaves.de(conta, "perfil"),
+    queryFn: () => pedir<Perfil>(acesso, "GET", "/business/{}", [conta]),
+    retry: false,
+  }).data;
+  const anunciar = permissoes.permissoes["vitrine.catalogo"]?.ok === true || permissoes.permissoes["vitrine.campanha"]?.ok === true;
+  return {
+    podeEditar, aprovacao, podeImportar: importar?.ok === true && importar.aprovacao !== true,
+    podeAnunciar: anunciar && Boolean(perfil?.cnpj_verificado_em),
+  };
 }
 
 function useRecarregarProdutos() {
@@ -115,9 +125,26 @@ function ListaDoCatalogo() {
 
 function TabelaDoCatalogo({ itens }: { itens: LinhaDoCatalogo[] }) {
   const { conta, acesso, ir } = useConsole();
-  const { podeEditar } = usePoderes();
+  const { podeEditar, podeAnunciar } = usePoderes();
   const recarregar = useRecarregarProdutos();
+  const toast = useToast();
   const [erro, setErro] = useState<string | null>(null);
+  const vitrine = useMutation({
+    mutationFn: ({ item, situacao }: { item: string; situacao: SituacaoDaVitrine; nome: string; antes: string; desfazendo?: boolean }) =>
+      pedir(acesso, "PATCH", "/business/{}/vitrine/itens/{}", [conta, item], { situacao }),
+    onSuccess: (_, { item, situacao, nome, antes, desfazendo }) => {
+      setErro(null);
+      recarregar();
+      if (desfazendo) return;
+      const aviso = avisoDaVitrine(nome, situacao, antes);
+      const volta = aviso.desfazer;
+      toast(aviso.texto, volta ? {
+        duracaoMs: 10_000,
+        acao: { rotulo: "Desfazer", fazer: () => vitrine.mutate({ item, situacao: volta, nome, antes, desfazendo: true }) },
+      } : {});
+    },
+    onError: (e) => setErro(falhaDaAcao(e, "mudar a Vitrine")),
+  });
   const ativar = useMutation({
     mutationFn: ({ id, ativo }: { id: string; ativo: boolean }) => pedir(acesso, "PATCH", "/business/{}/products/{}", [conta, id], { ativo }),
     onSuccess: () => { setErro(null); recarregar(); },
@@ -156,6 +183,11 @@ function TabelaDoCatalogo({ itens }: { itens: LinhaDoCatalogo[] }) {
                   {l.produto_loja !== null
                     ? <Botao onClick={() => ir("catalogo", { produto: l.produto_loja! })}>Editar</Botao>
                     : podeEditar ? <Botao onClick={() => ir("catalogo", { produto: "novo", do_feed: l.sku })}>Editar na lojinha</Botao> : null}
+                  {l.ligado_a && l.na_vitrine === "publicado" ? <a className="botao" href={`/p/${encodeURIComponent(l.ligado_a.id)}`}>Ver na Vitrine</a> : null}
+                  {l.item_feed !== null && podeAnunciar ? acoesDaVitrine(l.na_vitrine).map((a) => (
+                    <Botao key={a.situacao} ocupado={vitrine.isPending}
+                      onClick={() => vitrine.mutate({ item: l.item_feed!, situacao: a.situacao, nome: l.nome, antes: l.na_vitrine })}>{a.rotulo}</Botao>
+                  )) : null}
                 </td>
               </tr>
             );

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
-  centavosDoTexto, conferirProduto, inteiroOpcional, lerCsv, linhasDaImportacao, mapearColunas, marcaDoVinculo, resumoDaImportacao, textoDoEstoque,
+  acoesDaVitrine, avisoDaVitrine, centavosDoTexto, conferirProduto, inteiroOpcional, lerCsv, linhasDaImportacao, mapearColunas, marcaDoVinculo, resumoDaImportacao, textoDoEstoque,
 } from "../catalogo";
 
 describe("price typed in pt-BR", () => {
@@ -72,4 +72,20 @@ describe("the product form", () => {
     expect(r.corpo).toBeNull();
     expect(r.erros).toEqual({ [campo]: mensagem });
   });
+});
+
+describe("a feed item on the showcase", () => {
+  it.each([
+    ["publicado", ["Pausar na Vitrine", "Despublicar da Vitrine"]],
+    ["em_revisao", ["Pausar na Vitrine", "Despublicar da Vitrine"]],
+    ["pausado", ["Retomar na Vitrine", "Despublicar da Vitrine"]],
+    ["nao_publicado", ["Publicar de novo na Vitrine"]],
+  ])("%s offers %j", (estado, rotulos) => expect(acoesDaVitrine(estado).map((a) => a.rotulo)).toEqual(rotulos));
+
+  it.each([
+    ["pausado", "publicado", "“Chá” pausado na Vitrine.", null],
+    ["ativo", "pausado", "“Chá” está na Vitrine de novo.", null],
+    ["despublicado", "pausado", "“Chá” saiu da Vitrine.", "pausado"],
+    ["despublicado", "em_revisao", "“Chá” saiu da Vitrine.", "ativo"],
+  ] as const)("%s from %s", (situacao, antes, texto, desfazer) => expect(avisoDaVitrine("Chá", situacao, antes)).toEqual({ texto, desfazer }));
 });
