@@ -1,6 +1,7 @@
 // Group operations end to end between members of this library, and refusals of bad input.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "cliente.hpp"
@@ -516,6 +517,65 @@ TEST_F(Grupos, EstadoGuardadoSemAPropriaFolha) {
     EXPECT_EQ(copia.entradas(), antes) << caso.nome;
   }
   EXPECT_EQ(certo(b.cliente.receber(id, mensagem, agora)).dados, texto("x"));
+}
+
+// A stored group whose fields disagree with what they derive is refused as malformed,
+// one damage per row, with the storage unchanged; the same group written back intact loads.
+TEST_F(Grupos, EstadoGuardadoQueNaoConfereERecusado) {
+  auto& a = novo("a");
+  auto& b = novo("b");
+  auto& c = novo("c");
+  auto& d = novo("d");
+  formar(a, {&b, &c, &d});
+  // Leaf 2 becomes blank, and b keeps the epoch it leaves.
+  auto saida = certo(a.cliente.remover(id, {texto("c")}, agora));
+  certo(a.cliente.confirmar(id));
+  certo(b.cliente.receber(id, saida.commit, agora));
+  auto chave = chave_de_grupo_no_armazem(id);
+  const auto guardado = decodificar_inteiro<Grupo>(*b.armazem.ler(chave), Grupo::ler);
+  ASSERT_FALSE(guardado.passadas.empty());
+  ASSERT_EQ(guardado.arvore.folha(2), nullptr);
+  // A middle byte: clamping ignores the low bits of a private key's first byte.
+  auto virar = [](Bytes& x) { x.at(x.size() / 2) ^= 1; };
+  struct Caso {
+    const char* nome;
+    std::function<void(Grupo&)> danificar;
+  };
+  const std::vector<Caso> casos = {
+      {"hash da árvore no contexto", [&](Grupo& g) { virar(g.contexto.hash_da_arvore); }},
+      {"folha de outro membro como a própria", [](Grupo& g) { g.eu = 0; }},
+      {"chave privada da folha", [&](Grupo& g) { virar(g.privadas.at(2 * g.eu)); }},
+      {"sem a chave privada da folha", [](Grupo& g) { g.privadas.erase(2 * g.eu); }},
+      {"chave privada de uma folha em branco", [](Grupo& g) { g.privadas[4] = g.privadas.at(2 * g.eu); }},
+      {"hash confirmado", [&](Grupo& g) { virar(g.contexto.hash_confirmado); }},
+      {"etiqueta de confirmação", [&](Grupo& g) { virar(g.etiqueta_de_confirmacao); }},
+      {"hash interino", [&](Grupo& g) { virar(g.hash_interino); }},
+      {"número da época", [](Grupo& g) { g.contexto.epoca += 1; }},
+      {"número de uma época passada", [](Grupo& g) { g.passadas.front().contexto.epoca -= 1; }},
+      {"árvore de uma época passada", [&](Grupo& g) { virar(g.passadas.front().contexto.hash_da_arvore); }},
+  };
+  auto carregar_com = [&](const Grupo& g, Armazem& copia) {
+    Escritor e;
+    g.escrever(e);
+    copia.gravar(chave, std::move(e).dados());
+    return certo(Cliente::carregar(*provedor, copia, texto("b"), b.cliente.chave_publica()));
+  };
+  for (const auto& caso : casos) {
+    auto danificado = guardado;
+    caso.danificar(danificado);
+    Armazem copia = b.armazem;
+    auto cliente = carregar_com(danificado, copia);
+    auto antes = copia.entradas();
+    auto membros = cliente.membros(id);
+    ASSERT_FALSE(membros.ok()) << caso.nome;
+    EXPECT_EQ(membros.erro().tipo, TipoDeErro::malformado) << caso.nome;
+    EXPECT_EQ(cliente.cifrar(id, texto("y")).erro().tipo, TipoDeErro::malformado) << caso.nome;
+    EXPECT_EQ(copia.entradas(), antes) << caso.nome;
+  }
+  Armazem copia = b.armazem;
+  auto cliente = carregar_com(guardado, copia);
+  EXPECT_EQ(certo(cliente.membros(id)).size(), 3u);
+  EXPECT_TRUE(cliente.cifrar(id, texto("y")).ok());
 }
 
 }  // namespace
