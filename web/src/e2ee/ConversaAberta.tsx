@@ -3,6 +3,7 @@
 // the composer that sends text through the engine.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import Link from "next/link";
+import { useRouter } from "next/navigation";
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { apiConversas } from "@/fundacao/api";
 import { Botao, DialogoDeConfirmacao } from "@/fundacao/kit";
@@ -31,14 +32,15 @@ const hora = (t: number) => {
   return `${String(d.getHours()).padStart(2, "0")}:${String(d.getMinutes()).padStart(2, "0")}`;
 };
 
-export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaResumo | null }) {
+export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaResumo | null | undefined }) {
   const { acesso, conta } = useSessao();
   const dados = useQueryClient();
-  const marcar = !resumo?.pedido;
+  // Until the list says whether this is a request, nothing is marked read.
+  const marcar = !!resumo && !resumo.pedido;
   const conversa = useQuery({
     queryKey: [...chaveDaDm(dm), marcar],
     queryFn: () => sincronizar_dm(acesso!, conta!, dm),
-    enabled: !!acesso && !!conta,
+    enabled: !!acesso && !!conta && resumo !== undefined,
     refetchInterval: INTERVALO_DA_CONVERSA_MS,
   });
   const nome = resumo ? nomeDaConversa(resumo.com) : "Conversa";
@@ -251,15 +253,25 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
             }}
           />
         </div>
-      ) : resumo?.pedido ? null : (
-        <Compositor
+      ) : resumo?.pedido ? (
+        <RespostaAoPedido dm={dm} nome={nome} />
+      ) : (
+        <>
+          {resumo?.aguardando && (
+            <p className="conversa__aguardando" role="status">
+              Pedido enviado. {nome} vê as mensagens em “Pedidos de mensagem” e decide se quer conversar. Até lá, dá para mandar
+              até 5 mensagens.
+            </p>
+          )}
+          <Compositor
           nome={nome}
           pronto={conversa.data?.situacao === "dentro"}
           enviar={async (texto) => {
             await enviar_dm(acesso!, conta!, dm, texto);
             await enviado();
           }}
-        />
+          />
+        </>
       )}
     </section>
   );
@@ -354,6 +366,45 @@ function EdicaoNoLugar({ original, cancelar, salvar }: { original: string; cance
         Salvar
       </button>
       <small>Ctrl+Enter salva · Esc cancela</small>
+    </div>
+  );
+}
+
+function RespostaAoPedido({ dm, nome }: { dm: string; nome: string }) {
+  const { acesso } = useSessao();
+  const dados = useQueryClient();
+  const roteador = useRouter();
+  const [falha, setFalha] = useState(false);
+  const [ocupado, setOcupado] = useState(false);
+  const responder = async (aceitar: boolean) => {
+    setOcupado(true);
+    setFalha(false);
+    try {
+      if (aceitar) await apiConversas.aceitarPedido(acesso!, dm);
+      else await apiConversas.recusarPedido(acesso!, dm);
+      await dados.invalidateQueries({ queryKey: CHAVE_DAS_DMS });
+      if (!aceitar) roteador.push("/mensagens");
+    } catch {
+      setFalha(true);
+    } finally {
+      setOcupado(false);
+    }
+  };
+  return (
+    <div className="conversa__pedido">
+      <p>
+        <strong>{nome}</strong> quer conversar com você. {nome} não vê que você leu até você aceitar.
+      </p>
+      <p className="conversa__sub">Recusar apaga o pedido: {nome} não pode mandar outro e não fica sabendo.</p>
+      {falha && <p role="alert">Não consegui aplicar agora. Tente de novo.</p>}
+      <div className="conversa__acoes-do-pedido">
+        <Botao variante="principal" ocupado={ocupado} onClick={() => void responder(true)}>
+          Aceitar
+        </Botao>
+        <Botao ocupado={ocupado} onClick={() => void responder(false)}>
+          Recusar
+        </Botao>
+      </div>
     </div>
   );
 }

@@ -77,7 +77,8 @@ function Mensagens() {
   const temPedidos = lista.some((c) => c.pedido);
   const pedidos = verPedidos && temPedidos;
   const linhas = filtrarConversas(lista, { termo, filtro, pedidos, previas: previas.data ?? {} });
-  const aberta = dm ? lista.find((c) => c.dm === dm) ?? null : null;
+  // Unknown (undefined) until the list came: the conversation waits to know whether it is a request.
+  const aberta = !dm || dms.isPending ? undefined : lista.find((c) => c.dm === dm) ?? null;
 
   return (
     <div className={`mensagens${dm ? " mensagens--com-conversa" : ""}`}>

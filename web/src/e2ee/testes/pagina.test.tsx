@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { cleanup, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { PaginaDasMensagens } from "../PaginaDasMensagens";
@@ -10,9 +10,12 @@ const estado = vi.hoisted(() => ({
   substituir: vi.fn(),
   carregarE2ee: vi.fn(),
   sincronizar: vi.fn(),
+  ir: vi.fn(),
+  dms: [{ dm: "42", com: [{ conta: "2", nome: "Bruna" }] }] as unknown[],
+  api: { aceitarPedido: vi.fn(), recusarPedido: vi.fn(), marcarDmLida: vi.fn() },
 }));
 vi.mock("next/navigation", () => ({
-  useRouter: () => ({ push: vi.fn(), replace: estado.substituir }),
+  useRouter: () => ({ push: estado.ir, replace: estado.substituir }),
   useSearchParams: () => new URLSearchParams(estado.consulta),
 }));
 vi.mock("@/fundacao/sessao/ProvedorDeSessao", () => ({
@@ -26,14 +29,17 @@ vi.mock("../motor", () => ({
   enviar_dm: async () => {},
 }));
 vi.mock("../rest", () => ({
-  rest: { minhasDms: async () => [{ dm: "42", com: [{ conta: "2", nome: "Bruna" }] }] },
+  rest: { minhasDms: async () => estado.dms },
 }));
+vi.mock("@/fundacao/api", async (original) => ({ ...(await original<object>()), apiConversas: estado.api }));
 
 afterEach(() => {
   cleanup();
   estado.substituir.mockClear();
   estado.carregarE2ee.mockReset();
   estado.sincronizar.mockReset();
+  estado.ir.mockClear();
+  for (const f of Object.values(estado.api)) f.mockReset();
 });
 
 function mostrar() {
@@ -82,5 +88,28 @@ describe("the address's conversation", () => {
       expect(screen.getByText(/^Escolha uma conversa\./)).toBeTruthy();
       expect(estado.sincronizar).not.toHaveBeenCalled();
     }
+  });
+});
+
+describe("a message request", () => {
+  it.each([
+    { botao: "Aceitar", chamada: "aceitarPedido", volta: [] },
+    { botao: "Recusar", chamada: "recusarPedido", volta: [["/mensagens"]] },
+  ] as const)("$botao", async ({ botao, chamada, volta }) => {
+    estado.situacao = "dentro";
+    estado.consulta = "dm=42";
+    estado.dms = [{ dm: "42", com: [{ conta: "2", nome: "Bruna" }], pedido: true }];
+    estado.carregarE2ee.mockResolvedValue({});
+    estado.sincronizar.mockResolvedValue({ situacao: "dentro", mensagens: [{ dm: "42", id: "50", autor: "2", texto: "oi" }], codigo: null });
+    for (const f of Object.values(estado.api)) f.mockResolvedValue({});
+    mostrar();
+    await screen.findByText(/quer conversar com você\./);
+    await screen.findByText("oi");
+    // No composer, and the sender never learns it was read.
+    expect(screen.queryByRole("textbox", { name: /Conversar em|Mensagem/ })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: botao }));
+    await vi.waitFor(() => expect(estado.api[chamada].mock.calls).toEqual([["acesso-1", "42"]]));
+    await vi.waitFor(() => expect(estado.ir.mock.calls).toEqual(volta));
+    expect(estado.api.marcarDmLida).not.toHaveBeenCalled();
   });
 });
