@@ -46,6 +46,19 @@ struct Grupos : ::testing::Test {
       EXPECT_EQ(certo(o->cliente.entrar(p.boas_vindas)), id);
     }
   }
+  // a, b, c and d form the group and a removes c: leaf 2 is blank while d keeps the tree
+  // at four leaves, and b has kept the epoch it left. Returns a and b.
+  std::pair<Participante&, Participante&> quatro_sem_c() {
+    auto& a = novo("a");
+    auto& b = novo("b");
+    auto& c = novo("c");
+    auto& d = novo("d");
+    formar(a, {&b, &c, &d});
+    auto saida = certo(a.cliente.remover(id, {texto("c")}, agora));
+    certo(a.cliente.confirmar(id));
+    certo(b.cliente.receber(id, saida.commit, agora));
+    return {a, b};
+  }
   // Every listed participant receives the message and reads `esperado`.
   void todos_leem(const Bytes& m, const std::vector<Participante*>& quem, const Bytes& esperado) {
     for (auto* q : quem) {
@@ -482,15 +495,7 @@ TEST_F(Grupos, EstadoGuardadoDanificado) {
 
 // A stored group that names as its own a leaf its tree does not hold is refused by every operation.
 TEST_F(Grupos, EstadoGuardadoSemAPropriaFolha) {
-  auto& a = novo("a");
-  auto& b = novo("b");
-  auto& c = novo("c");
-  auto& d = novo("d");
-  formar(a, {&b, &c, &d});
-  // Leaf 2 becomes blank; d keeps the tree at four leaves.
-  auto saida = certo(a.cliente.remover(id, {texto("c")}, agora));
-  certo(a.cliente.confirmar(id));
-  certo(b.cliente.receber(id, saida.commit, agora));
+  auto [a, b] = quatro_sem_c();
   auto mensagem = certo(a.cliente.cifrar(id, texto("x")));
   auto chave = chave_de_grupo_no_armazem(id);
   auto guardado = decodificar_inteiro<Grupo>(*b.armazem.ler(chave), Grupo::ler);
@@ -522,15 +527,7 @@ TEST_F(Grupos, EstadoGuardadoSemAPropriaFolha) {
 // A stored group whose fields disagree with what they derive is refused as malformed,
 // one damage per row, with the storage unchanged; the same group written back intact loads.
 TEST_F(Grupos, EstadoGuardadoQueNaoConfereERecusado) {
-  auto& a = novo("a");
-  auto& b = novo("b");
-  auto& c = novo("c");
-  auto& d = novo("d");
-  formar(a, {&b, &c, &d});
-  // Leaf 2 becomes blank, and b keeps the epoch it leaves.
-  auto saida = certo(a.cliente.remover(id, {texto("c")}, agora));
-  certo(a.cliente.confirmar(id));
-  certo(b.cliente.receber(id, saida.commit, agora));
+  auto [a, b] = quatro_sem_c();
   auto chave = chave_de_grupo_no_armazem(id);
   const auto guardado = decodificar_inteiro<Grupo>(*b.armazem.ler(chave), Grupo::ler);
   ASSERT_FALSE(guardado.passadas.empty());
