@@ -1,11 +1,16 @@
 // Shared pieces of the page tests in Chromium: the static export on
 // a loopback server, and every REST call of the page (its own origin's
 // /api/v1 and the build's API base) forwarded to the stand-in API.
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
+import { after, afterEach, before, beforeEach } from "node:test";
 import { fileURLToPath } from "node:url";
+import { iniciarServidor } from "../web/servidor.mjs";
+import { criarApiDeTeste } from "./api-de-teste.mjs";
 
 const AQUI = path.dirname(fileURLToPath(import.meta.url));
 export const RAIZ = path.resolve(AQUI, "../..");
@@ -13,6 +18,7 @@ export const WEB = path.join(RAIZ, "web");
 export const OUT = path.join(WEB, "out");
 // The API base the export was built with (next.config's default unless the build set one).
 export const BASE_DA_API = process.env.PIRELA_BASE_DA_API ?? "https://pirela.com.br/api/v1";
+export const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 
 /** A throw-away CA and a server certificate for the given names, in a fresh folder. */
 export function certificados(nomes = []) {
@@ -54,4 +60,43 @@ export async function encaminharApi(ctx, api, origemDaPagina) {
     }
   });
   return chamadas;
+}
+
+/**
+ * Registers what a page suite needs around its tests: the stand-in API, the
+ * export on a loopback server and one Chromium, the API's script cleared
+ * before each test and every context closed after it. `paginaDoExport` is a
+ * file the suite's pages need, so a missing build fails at once.
+ */
+export function suiteDePaginas(paginaDoExport, { argumentos = [] } = {}) {
+  const suite = {};
+  const abertos = new Set();
+  let pastaDaCa;
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(OUT, paginaDoExport)), "web/out is missing: build the web interface first");
+    pastaDaCa = certificados();
+    suite.api = await criarApiDeTeste({ certificados: pastaDaCa });
+    suite.paginas = await iniciarServidor(OUT);
+    const { chromium } = createRequire(path.join(WEB, "package.json"))("playwright-core");
+    suite.navegador = await chromium.launch({ executablePath: CHROMIUM, args: argumentos });
+  });
+  after(async () => {
+    await suite.navegador?.close();
+    await suite.paginas?.fechar();
+    await suite.api?.fechar();
+    if (pastaDaCa) fs.rmSync(pastaDaCa, { recursive: true, force: true });
+  });
+  beforeEach(() => suite.api.limpar());
+  afterEach(async () => {
+    for (const ctx of abertos) await ctx.close().catch(() => {});
+    abertos.clear();
+  });
+  /** A fresh context whose REST calls go to the stand-in; `chamadas` notes them. */
+  suite.contexto = async (opcoes = {}) => {
+    const ctx = await suite.navegador.newContext({ ignoreHTTPSErrors: true, ...opcoes });
+    abertos.add(ctx);
+    const chamadas = await encaminharApi(ctx, suite.api, suite.paginas.origem);
+    return { ctx, chamadas };
+  };
+  return suite;
 }

@@ -2,52 +2,24 @@
 // the stand-in REST API. Run: node --test tests/business/paginas.test.mjs (needs web/out).
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { createRequire } from "node:module";
-import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { criarApiDeTeste, EMPRESA, perfilDaEmpresa, permissoesDoCargo, regrasDoConsole } from "../apoio/api-de-teste.mjs";
-import { iniciarServidor } from "../web/servidor.mjs";
-import { certificados, encaminharApi, OUT, WEB } from "../apoio/paginas.mjs";
+import { describe, it } from "node:test";
+import { EMPRESA, perfilDaEmpresa, permissoesDoCargo, regrasDoConsole } from "../apoio/api-de-teste.mjs";
+import { suiteDePaginas } from "../apoio/paginas.mjs";
 
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
 
-let navegador, paginas, api, pastaDaCa;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(OUT, "business.html")), "web/out is missing: build the web interface first");
-  pastaDaCa = certificados();
-  api = await criarApiDeTeste({ certificados: pastaDaCa });
-  paginas = await iniciarServidor(OUT);
-  navegador = await chromium.launch({ executablePath: CHROMIUM });
-});
-
-after(async () => {
-  await navegador?.close();
-  await paginas?.fechar();
-  await api?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-});
-
+const suite = suiteDePaginas("business.html");
 let ctx;
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
 
 async function abrir(rota, regras) {
-  api.roteiro(regras);
-  ctx = await navegador.newContext({ viewport: { width: 1280, height: 900 }, ignoreHTTPSErrors: true });
-  await encaminharApi(ctx, api, paginas.origem);
+  suite.api.roteiro(regras);
+  ({ ctx } = await suite.contexto({ viewport: { width: 1280, height: 900 } }));
   const pagina = await ctx.newPage();
-  await pagina.goto(paginas.origem + rota);
+  await pagina.goto(suite.paginas.origem + rota);
   return pagina;
 }
 
-const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
+const recebidos = (metodo, caminho) => suite.api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
 const corpos = (metodo, caminho) => recebidos(metodo, caminho).map((r) => JSON.parse(r.corpo));
 const C = `/business/${EMPRESA.id}`;
 
@@ -71,7 +43,7 @@ describe("the console's frame", () => {
     await pagina.getByLabel("Nome fantasia").fill("  Café da Esquina ");
     await pagina.getByLabel("CNPJ").fill("12.345.678/0001-90");
     await criar.click();
-    await pagina.waitForURL(`${paginas.origem}/business?conta=91`, ESPERA);
+    await pagina.waitForURL(`${suite.paginas.origem}/business?conta=91`, ESPERA);
     await pagina.getByRole("heading", { name: "Olá, Café da Esquina" }).waitFor(ESPERA);
     assert.deepEqual(corpos("POST", "/business"), [{ handle: "cafe_esquina", nome_fantasia: "Café da Esquina", cnpj: "12345678000190" }]);
   });
@@ -112,19 +84,19 @@ describe("the console's frame", () => {
     assert.equal(await pagina.getByRole("button", { name: "Gerenciar assinatura" }).count() + await pagina.getByRole("link", { name: "Gerenciar assinatura" }).count(), 0);
 
     // Without two-step verification the inbox does not open; other sections do.
-    await pagina.goto(paginas.origem + "/business?conta=77&secao=caixa");
+    await pagina.goto(suite.paginas.origem + "/business?conta=77&secao=caixa");
     await pagina.getByRole("heading", { name: "Olá, Padaria Pão Quente" }).waitFor(ESPERA);
-    await pagina.goto(paginas.origem + "/business?conta=77&secao=cnpj");
+    await pagina.goto(suite.paginas.origem + "/business?conta=77&secao=cnpj");
     await pagina.getByRole("heading", { name: "Verificação do CNPJ" }).waitFor(ESPERA);
     await pagina.getByText("CNPJ não verificado").waitFor(ESPERA);
     assert.equal(await pagina.getByRole("button", { name: "Verificar CNPJ" }).count(), 0);
 
-    await pagina.goto(paginas.origem + "/business?conta=77&secao=financas");
+    await pagina.goto(suite.paginas.origem + "/business?conta=77&secao=financas");
     await pagina.getByRole("heading", { name: "Seção não encontrada" }).waitFor(ESPERA);
     await pagina.getByRole("link", { name: "Ir para a Visão geral" }).click();
     await pagina.getByRole("heading", { name: "Olá, Padaria Pão Quente" }).waitFor(ESPERA);
 
-    await pagina.goto(paginas.origem + "/business?conta=12");
+    await pagina.goto(suite.paginas.origem + "/business?conta=12");
     await pagina.getByText("A empresa não existe, ou você não é da equipe.").waitFor(ESPERA);
   });
 
@@ -394,7 +366,7 @@ describe("the inbox", () => {
     for (let i = 0; i < 50 && recebidos("POST", `${C}/conversations/c1/messages`).length === 0; i++) await pagina.waitForTimeout(100);
     assert.deepEqual(corpos("POST", `${C}/conversations/c1/messages`), [{ tipo: "modelo", modelo_id: "t1" }]);
 
-    api.roteiro([...regras(aberta(false, { modelos_de_utilidade: [] })),
+    suite.api.roteiro([...regras(aberta(false, { modelos_de_utilidade: [] })),
       { metodo: "POST", caminho: `${C}/conversations/c1/messages`, corpo: aberta(false, { modelos_de_utilidade: [] }) }]);
     await pagina.reload();
     await pagina.getByText("Nenhum modelo de Utilidade aprovado. Crie um em Modelos de mensagem.").waitFor(ESPERA);

@@ -2,60 +2,29 @@
 // stand-in REST API (signed in by its default renewal). Run:
 // node --test tests/contas/configuracoes.test.mjs (needs web/out).
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { createRequire } from "node:module";
-import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
-import { iniciarServidor } from "../web/servidor.mjs";
-import { certificados, encaminharApi, OUT, WEB } from "../apoio/paginas.mjs";
+import { describe, it } from "node:test";
+import { suiteDePaginas } from "../apoio/paginas.mjs";
 
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
 const LARGA = { width: 1200, height: 800 };
 const ESTREITA = { width: 420, height: 860 };
 
-let navegador, paginas, api, pastaDaCa;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(OUT, "configuracoes.html")), "web/out is missing: build the web interface first");
-  pastaDaCa = certificados();
-  api = await criarApiDeTeste({ certificados: pastaDaCa });
-  paginas = await iniciarServidor(OUT);
-  // A fake camera that needs no prompt, for the selfie.
-  navegador = await chromium.launch({
-    executablePath: CHROMIUM,
-    args: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"],
-  });
+// A fake camera that needs no prompt, for the selfie.
+const suite = suiteDePaginas("configuracoes.html", {
+  argumentos: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"],
 });
-
-after(async () => {
-  await navegador?.close();
-  await paginas?.fechar();
-  await api?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-});
-
 let ctx;
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
 
 async function abrir(rota, regras = [], viewport = LARGA, antes) {
-  api.roteiro(regras);
-  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true, permissions: ["camera"] });
+  suite.api.roteiro(regras);
+  ({ ctx } = await suite.contexto({ viewport, permissions: ["camera"] }));
   if (antes) await ctx.addInitScript(antes);
-  await encaminharApi(ctx, api, paginas.origem);
   const pagina = await ctx.newPage();
-  await pagina.goto(paginas.origem + rota);
+  await pagina.goto(suite.paginas.origem + rota);
   return pagina;
 }
 
-const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
+const recebidos = (metodo, caminho) => suite.api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
 const corpos = (metodo, caminho) => recebidos(metodo, caminho).map((r) => JSON.parse(r.corpo));
 const responder = (metodo, caminho, corpo, status = 200, extra = {}) => ({ metodo, caminho, status, corpo, ...extra });
 
@@ -112,14 +81,14 @@ describe("frame and section routing", () => {
     // The return goes through the router: the page is not loaded again.
     await pagina.evaluate(() => { window.__semRecarregar = true; });
     await menu.getByRole("link", { name: "Voltar ao app" }).click();
-    await pagina.waitForURL(paginas.origem + "/mensagens", ESPERA);
+    await pagina.waitForURL(suite.paginas.origem + "/mensagens", ESPERA);
     assert.equal(await pagina.evaluate(() => window.__semRecarregar), true);
   });
 
   it("signed out, it gives way to /entrar", async () => {
     await abrir("/configuracoes?secao=conta", [responder("POST", "/auth/refresh", { code: "UNAUTHORIZED" }, 401)]);
     const pagina = ctx.pages()[0];
-    await pagina.waitForURL(paginas.origem + "/entrar", ESPERA);
+    await pagina.waitForURL(suite.paginas.origem + "/entrar", ESPERA);
   });
 });
 
@@ -156,8 +125,8 @@ describe("account and security", () => {
     await bloco.getByRole("button", { name: "Confirmar" }).click();
     await bloco.getByText("Digite o código que chegou por SMS.").waitFor(ESPERA);
     assert.equal(recebidos("POST", "/me/phone/confirm").length, 0);
-    api.regra(responder("GET", "/me/phone", { final: "5678", encontravel: false }));
-    api.regra(responder("PUT", "/me/phone/discoverable", null, 204));
+    suite.api.regra(responder("GET", "/me/phone", { final: "5678", encontravel: false }));
+    suite.api.regra(responder("PUT", "/me/phone/discoverable", null, 204));
     await bloco.getByLabel("Código do SMS").fill(" 123456 ");
     await bloco.getByRole("button", { name: "Confirmar" }).click();
     await bloco.getByText("•••••-5678 · oculto").waitFor(ESPERA);
@@ -191,7 +160,7 @@ describe("account and security", () => {
       await campo.fill("123-456");
       await dialogo.getByRole("button", { name: "Confirmar e ligar" }).click();
       await dialogo.getByText("O código não confere. Confira se o relógio do celular está certo e use o código seguinte.").waitFor(ESPERA);
-      api.regra(responder("GET", "/auth/mfa", { ativo: true, codigos_restantes: 2 }));
+      suite.api.regra(responder("GET", "/auth/mfa", { ativo: true, codigos_restantes: 2 }));
       await dialogo.getByRole("button", { name: "Confirmar e ligar" }).click();
       const codigos = pagina.getByRole("dialog", { name: "Guarde estes códigos" });
       await codigos.getByText("bbbb-2222").waitFor(ESPERA);

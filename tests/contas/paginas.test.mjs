@@ -1,56 +1,27 @@
 // The account pages of the static export in headless Chromium, against the
 // stand-in REST API. Run: node --test tests/contas/paginas.test.mjs (needs web/out).
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { createRequire } from "node:module";
-import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
-import { iniciarServidor } from "../web/servidor.mjs";
-import { BASE_DA_API, certificados, encaminharApi, OUT, WEB } from "../apoio/paginas.mjs";
+import { describe, it } from "node:test";
+import { BASE_DA_API, suiteDePaginas } from "../apoio/paginas.mjs";
 
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
 const WEB_ORIGEM = new URL(BASE_DA_API).origin;
 
-let navegador, paginas, api, pastaDaCa;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(OUT, "entrar.html")), "web/out is missing: build the web interface first");
-  pastaDaCa = certificados();
-  api = await criarApiDeTeste({ certificados: pastaDaCa });
-  paginas = await iniciarServidor(OUT);
-  navegador = await chromium.launch({ executablePath: CHROMIUM });
-});
-
-after(async () => {
-  await navegador?.close();
-  await paginas?.fechar();
-  await api?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-});
-
+const suite = suiteDePaginas("entrar.html");
 let ctx;
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
 
 const FORA = { metodo: "POST", caminho: "/auth/refresh", status: 401, corpo: { code: "UNAUTHORIZED" } };
 
 async function abrir(rota, regras = [], viewport = { width: 1200, height: 800 }) {
-  api.roteiro(regras);
-  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true });
-  const chamadas = await encaminharApi(ctx, api, paginas.origem);
+  suite.api.roteiro(regras);
+  let chamadas;
+  ({ ctx, chamadas } = await suite.contexto({ viewport }));
   const pagina = await ctx.newPage();
-  await pagina.goto(paginas.origem + rota);
+  await pagina.goto(suite.paginas.origem + rota);
   return { pagina, chamadas };
 }
 
-const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
+const recebidos = (metodo, caminho) => suite.api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
 const corpo = (r) => JSON.parse(r.corpo);
 
 describe("sign-in with e-mail in a browser", () => {
@@ -81,7 +52,7 @@ describe("sign-in with e-mail in a browser", () => {
     await alerta.filter({ hasText: "Tentativas demais. Espere um pouco e tente de novo." }).waitFor(ESPERA);
 
     await entrar.click();
-    await pagina.waitForURL(paginas.origem + "/", ESPERA);
+    await pagina.waitForURL(suite.paginas.origem + "/", ESPERA);
     const logins = recebidos("POST", "/auth/login").map(corpo);
     assert.equal(logins.length, 4);
     assert.deepEqual(logins.map((l) => l.codigo_mfa ?? null), [null, null, 123456, 123456]);
@@ -171,7 +142,7 @@ describe("sign-up", () => {
 describe("links from e-mails", () => {
   it("/redefinir-senha takes the token out of the address bar and sets the new password", async () => {
     const { pagina } = await abrir("/redefinir-senha#token=tok-123", [FORA, { metodo: "POST", caminho: "/auth/password-reset/confirm", status: 204 }]);
-    await pagina.waitForURL(paginas.origem + "/redefinir-senha", ESPERA);
+    await pagina.waitForURL(suite.paginas.origem + "/redefinir-senha", ESPERA);
     await pagina.getByLabel("Senha nova", { exact: true }).fill("uma frase comprida de verdade");
     await pagina.getByLabel("Repita a senha nova").fill("uma frase comprida de verdade");
     await pagina.getByRole("button", { name: "Trocar a senha" }).click();
@@ -183,7 +154,7 @@ describe("links from e-mails", () => {
     const { pagina } = await abrir("/confirmar#token=abc", [FORA, { metodo: "POST", caminho: "/auth/verify-email", status: 204 }]);
     const botao = pagina.getByRole("button", { name: "Confirmar meu e-mail" });
     await botao.waitFor(ESPERA);
-    assert.equal(pagina.url(), paginas.origem + "/confirmar");
+    assert.equal(pagina.url(), suite.paginas.origem + "/confirmar");
     await pagina.waitForTimeout(300);
     assert.equal(recebidos("POST", "/auth/verify-email").length, 0);
     await botao.click();
@@ -194,7 +165,7 @@ describe("links from e-mails", () => {
   it("/confirmar with an empty token warns and keeps the fragment", async () => {
     const { pagina } = await abrir("/confirmar#token=", [FORA]);
     await pagina.getByText("Este endereço não tem o link completo.", { exact: false }).waitFor(ESPERA);
-    assert.equal(pagina.url(), paginas.origem + "/confirmar#token=");
+    assert.equal(pagina.url(), suite.paginas.origem + "/confirmar#token=");
   });
 });
 
@@ -213,8 +184,8 @@ describe("pairing", () => {
     await pagina.getByAltText("QR code para entrar pelo celular").waitFor(ESPERA);
     assert.match(await pagina.locator(".contas-qr__contagem").textContent(), /^Código novo em (5:00|4:5\d) · gerar outro$/);
     // The next poll (default answer of the stand-in after the first 202) signs in.
-    api.regra({ metodo: "GET", caminho: `/auth/pairing/${CODIGO}`, status: 200, corpo: { acesso: "a1", conta: "7", acesso_expira_em: new Date(Date.now() + 9e5).toISOString(), expira_em: "" } });
-    await pagina.waitForURL(paginas.origem + "/", ESPERA);
+    suite.api.regra({ metodo: "GET", caminho: `/auth/pairing/${CODIGO}`, status: 200, corpo: { acesso: "a1", conta: "7", acesso_expira_em: new Date(Date.now() + 9e5).toISOString(), expira_em: "" } });
+    await pagina.waitForURL(suite.paginas.origem + "/", ESPERA);
     const criacao = recebidos("POST", "/auth/pairing").map(corpo);
     assert.equal(criacao.length, 1);
     assert.deepEqual({ ...criacao[0], dispositivo: undefined }, { plataforma: "web", dispositivo: undefined, lembrar: true });
@@ -251,7 +222,7 @@ describe("pairing", () => {
     await pagina.evaluate((c) => { location.hash = c; }, CODIGO);
     await pagina.getByText("Este código venceu ou já foi usado. Peça ao outro aparelho para gerar outro.").waitFor(ESPERA);
     assert.equal(await pagina.getByRole("button", { name: "Confirmar entrada" }).count(), 0);
-    await pagina.goto(paginas.origem + "/parear");
+    await pagina.goto(suite.paginas.origem + "/parear");
     await pagina.getByLabel("Ou cole o link do código").fill(`${WEB_ORIGEM}/parear#${outro}   `);
     await pagina.getByRole("button", { name: "Continuar" }).click();
     await pagina.getByText("Chrome no Linux").waitFor(ESPERA);

@@ -2,56 +2,26 @@
 // stand-in REST API and its showcase (tests/apoio/vitrine-de-teste.mjs).
 // Run: node --test tests/vitrine/paginas.test.mjs (needs web/out).
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { createRequire } from "node:module";
-import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
-import { iniciarServidor } from "../web/servidor.mjs";
-import { certificados, encaminharApi, OUT, WEB } from "../apoio/paginas.mjs";
+import { describe, it } from "node:test";
+import { suiteDePaginas } from "../apoio/paginas.mjs";
 
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
 
-let navegador, paginas, api, pastaDaCa;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(OUT, "vitrine.html")), "web/out is missing: build the web interface first");
-  pastaDaCa = certificados();
-  api = await criarApiDeTeste({ certificados: pastaDaCa });
-  paginas = await iniciarServidor(OUT);
-  navegador = await chromium.launch({ executablePath: CHROMIUM });
-});
-
-after(async () => {
-  await navegador?.close();
-  await paginas?.fechar();
-  await api?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-});
-
+const suite = suiteDePaginas("vitrine.html");
 let ctx;
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
 
 const FORA = { metodo: "POST", caminho: "/auth/refresh", status: 401, corpo: { code: "UNAUTHORIZED" } };
 
 async function abrir(rota, regras = [], viewport = { width: 1200, height: 900 }) {
-  api.roteiro(regras);
-  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true });
-  await encaminharApi(ctx, api, paginas.origem);
+  suite.api.roteiro(regras);
+  ({ ctx } = await suite.contexto({ viewport }));
   const pagina = await ctx.newPage();
-  await pagina.goto(paginas.origem + rota);
+  await pagina.goto(suite.paginas.origem + rota);
   return pagina;
 }
 
 /** The catalogue reads received, each as its query's parameters. */
-const buscas = () => api.requisicoes()
+const buscas = () => suite.api.requisicoes()
   .filter((r) => r.metodo === "GET" && r.caminho === "/vitrine/produtos")
   .map((r) => new URLSearchParams(r.url.split("?")[1] ?? ""));
 
@@ -67,7 +37,7 @@ describe("showcase home", () => {
     assert.equal(await pagina.getByRole("link", { name: "Voltar para o Pirela" }).getAttribute("href"), "/");
     await pagina.waitForTimeout(300);
     assert.deepEqual(buscas(), []);
-    const status = api.requisicoes().filter((r) => r.caminho === "/vitrine/assistente");
+    const status = suite.api.requisicoes().filter((r) => r.caminho === "/vitrine/assistente");
     assert.equal(status.length, 1, "the gate's read is not retried");
     assert.ok(status[0].cabecalhos.some(([k, v]) => k.toLowerCase() === "authorization" && v.startsWith("Bearer acesso-")));
   });
@@ -84,7 +54,7 @@ describe("showcase home", () => {
     assert.equal(new Set(ids).size, ids.length);
     const doGrupo = buscas().filter((q) => q.get("limite") === "5");
     assert.deepEqual(doGrupo.map((q) => q.get("categoria")).sort(), ["Celulares", "Fones de ouvido", "Notebooks", "Smart TV"]);
-    assert.equal(api.requisicoes().some((r) => r.caminho === "/vitrine/assistente"), false);
+    assert.equal(suite.api.requisicoes().some((r) => r.caminho === "/vitrine/assistente"), false);
     assert.equal(await pagina.getByRole("navigation", { name: "Seções do app" }).count(), 0);
   });
 
@@ -222,12 +192,12 @@ describe("rating explanation and partnership claims", () => {
     await lista.getByRole("listitem").filter({ hasText: "Unboxing do modelo 1" }).getByRole("button", { name: "Confirmar a parceria" }).click();
     await pagina.getByRole("link", { name: "Parcerias para confirmar (1)" }).waitFor(ESPERA);
     assert.equal(await lista.getByRole("heading", { name: "Unboxing do modelo 1" }).count(), 0);
-    assert.ok(api.requisicoes().some((r) => r.metodo === "POST" && r.caminho === "/vitrine/vinculos/v1/confirmar"));
+    assert.ok(suite.api.requisicoes().some((r) => r.metodo === "POST" && r.caminho === "/vitrine/vinculos/v1/confirmar"));
 
-    api.regra({ metodo: "POST", caminho: "/vitrine/vinculos/v2/recusar", status: 409, corpo: { code: "CONFLICT", message: "Este conteúdo já foi revisado." } });
+    suite.api.regra({ metodo: "POST", caminho: "/vitrine/vinculos/v2/recusar", status: 409, corpo: { code: "CONFLICT", message: "Este conteúdo já foi revisado." } });
     await lista.getByRole("button", { name: "Não é meu" }).click();
     await pagina.getByRole("alert").filter({ hasText: "Este conteúdo já foi revisado." }).waitFor(ESPERA);
-    api.roteiro([]);
+    suite.api.roteiro([]);
     await lista.getByRole("button", { name: "Não é meu" }).click();
     await pagina.getByText("Nenhuma parceria esperando você.").waitFor(ESPERA);
     assert.equal(await pagina.getByRole("link", { name: /Parcerias para confirmar/ }).count(), 0);
@@ -236,7 +206,7 @@ describe("rating explanation and partnership claims", () => {
   it("a failed read of the claims says so; without a session, the way in", async () => {
     let pagina = await abrir("/vitrine/vinculos", [{ metodo: "GET", caminho: "/vitrine/vinculos", status: 500, corpo: { code: "INTERNAL" } }]);
     await pagina.getByText("Não consegui abrir as parcerias agora. Tente de novo em instantes.").waitFor(ESPERA);
-    assert.equal(api.requisicoes().filter((r) => r.caminho === "/vitrine/vinculos").length, 1, "the claims are read once, not retried");
+    assert.equal(suite.api.requisicoes().filter((r) => r.caminho === "/vitrine/vinculos").length, 1, "the claims are read once, not retried");
     await ctx.close();
     pagina = await abrir("/vitrine/vinculos", [FORA]);
     await pagina.getByText("para ver as parcerias.").waitFor(ESPERA);
@@ -303,7 +273,7 @@ describe("product page", () => {
     await janelas.getByRole("link", { name: "30 dias" }).click();
     await pagina.getByRole("heading", { name: "Histórico de preço · 30 dias" }).waitFor(ESPERA);
     assert.equal(new URL(pagina.url()).searchParams.get("janela"), "30");
-    const lidas = api.requisicoes().filter((r) => r.caminho === "/vitrine/produtos/100/precos").map((r) => new URLSearchParams(r.url.split("?")[1]).get("janela"));
+    const lidas = suite.api.requisicoes().filter((r) => r.caminho === "/vitrine/produtos/100/precos").map((r) => new URLSearchParams(r.url.split("?")[1]).get("janela"));
     assert.deepEqual(lidas, ["365", "30"]);
   });
 
@@ -318,10 +288,10 @@ describe("product page", () => {
       await pagina.getByRole("heading", { name: titulo, exact: true }).waitFor(ESPERA);
       await pagina.getByText(texto).waitFor(ESPERA);
       await pagina.waitForTimeout(300);
-      assert.ok(api.requisicoes().filter((r) => r.caminho.startsWith("/vitrine/produtos/")).length <= 1, rota);
+      assert.ok(suite.api.requisicoes().filter((r) => r.caminho.startsWith("/vitrine/produtos/")).length <= 1, rota);
       await ctx.close();
       ctx = undefined;
-      api.limpar();
+      suite.api.limpar();
     }
   });
 });
@@ -348,7 +318,7 @@ describe("comparison page", () => {
     const itens = await pagina.getByRole("region", { name: "De onde vem cada “melhor”" }).getByRole("listitem").allTextContents();
     assert.deepEqual(itens.map((t) => t.replace(/:.*— fonte:/, ":")), ["Menor preço: ofertas de hoje", "Melhor Pirela Score: Pirela Score v1"]);
     await pagina.getByRole("button", { name: "Pergunte ao assistente qual escolher" }).waitFor(ESPERA);
-    const lida = api.requisicoes().find((r) => r.caminho === "/vitrine/comparar");
+    const lida = suite.api.requisicoes().find((r) => r.caminho === "/vitrine/comparar");
     assert.equal(new URLSearchParams(lida.url.split("?")[1]).get("ids").split(",").length, 4);
 
     await pagina.getByRole("link", { name: "Vitrine", exact: true }).first().click();
@@ -361,7 +331,7 @@ describe("comparison page", () => {
     await pagina.getByText("Para comparar, escolha produtos da mesma categoria (Celulares). Sem produtos da mesma categoria, ninguém leva o “melhor”.").waitFor(ESPERA);
     assert.equal(await pagina.getByRole("table", { name: "Comparação de 2 produtos: um critério por linha" }).locator(".vitrine-vence").count(), 0);
     assert.equal(await pagina.getByRole("button", { name: "Pergunte ao assistente qual escolher" }).count(), 0);
-    const lida = api.requisicoes().find((r) => r.caminho === "/vitrine/comparar");
+    const lida = suite.api.requisicoes().find((r) => r.caminho === "/vitrine/comparar");
     assert.equal(lida.cabecalhos.some(([k]) => k.toLowerCase() === "authorization"), false);
   });
 
@@ -371,12 +341,12 @@ describe("comparison page", () => {
     ]);
     await pagina.getByRole("alert").filter({ hasText: "Escolha de 2 a 4 produtos." }).waitFor(ESPERA);
     await pagina.waitForTimeout(300);
-    assert.equal(api.requisicoes().filter((r) => r.caminho === "/vitrine/comparar").length, 1);
+    assert.equal(suite.api.requisicoes().filter((r) => r.caminho === "/vitrine/comparar").length, 1);
   });
 });
 
 describe("favourites and price alerts", () => {
-  const escritas = (caminho) => api.requisicoes().filter((r) => r.caminho === caminho && r.metodo !== "GET" && r.metodo !== "OPTIONS");
+  const escritas = (caminho) => suite.api.requisicoes().filter((r) => r.caminho === caminho && r.metodo !== "GET" && r.metodo !== "OPTIONS");
 
   it("favouriting on the product page shows on the favourites page, whose heart takes it off", async () => {
     const pagina = await abrir("/vitrine/produto?id=100");
@@ -386,7 +356,7 @@ describe("favourites and price alerts", () => {
     assert.equal(await caixa.getByRole("button", { name: "Nos favoritos ✓" }).getAttribute("aria-pressed"), "true");
     assert.deepEqual(escritas("/vitrine/favoritos/100").map((r) => r.metodo), ["PUT"]);
 
-    await pagina.goto(paginas.origem + "/vitrine/favoritos");
+    await pagina.goto(suite.paginas.origem + "/vitrine/favoritos");
     await pagina.getByRole("heading", { name: "Alertas e favoritos" }).waitFor(ESPERA);
     await pagina.getByText("Nenhum alerta. Na página de um produto ou na conversa, use “Avisar quando baixar”.").waitFor(ESPERA);
     const titulo = "Fone Pro </script><b>2";
@@ -413,14 +383,14 @@ describe("favourites and price alerts", () => {
     // The stand-in cannot see bodies: the list after saving is scripted.
     const comAlvo = { alvo: 416_000, alvo_texto: "R$ 4.160", referencia: 19_990, ultimo_aviso_em: null };
     const entrada = { produto: { id: "100", titulo: "Fone Pro </script><b>2", imagem: null, categoria: "Fones de ouvido", menor_preco: 19_990, menor_preco_texto: "R$ 199,90" }, favorito: false, alerta: comAlvo };
-    api.regra({ metodo: "GET", caminho: "/vitrine/favoritos", status: 200, corpo: [entrada], vezes: 1 });
+    suite.api.regra({ metodo: "GET", caminho: "/vitrine/favoritos", status: 200, corpo: [entrada], vezes: 1 });
     await alvo.fill("4.160");
     await dialogo.getByRole("button", { name: "Criar alerta" }).click();
     await caixa.getByText("Aviso em R$ 4.160 ou menos").waitFor(ESPERA);
     assert.equal(await dialogo.count(), 0);
     assert.deepEqual(JSON.parse(escritas("/vitrine/alertas/100")[0].corpo), { alvo_reais: 4160 });
 
-    api.regra({ metodo: "GET", caminho: "/vitrine/favoritos", status: 200, corpo: [{ ...entrada, alerta: { ...comAlvo, alvo: null, alvo_texto: "" } }] });
+    suite.api.regra({ metodo: "GET", caminho: "/vitrine/favoritos", status: 200, corpo: [{ ...entrada, alerta: { ...comAlvo, alvo: null, alvo_texto: "" } }] });
     await caixa.getByRole("button", { name: "Editar alerta" }).click();
     assert.equal(await dialogo.getByRole("textbox", { name: "Preço-alvo em reais" }).inputValue(), "4160");
     await dialogo.getByRole("radio", { name: "Qualquer queda" }).check();
@@ -428,13 +398,13 @@ describe("favourites and price alerts", () => {
     await caixa.getByText("Aviso em qualquer queda").waitFor(ESPERA);
     assert.deepEqual(JSON.parse(escritas("/vitrine/alertas/100")[1].corpo), {});
 
-    await pagina.goto(paginas.origem + "/vitrine/favoritos");
+    await pagina.goto(suite.paginas.origem + "/vitrine/favoritos");
     const alertas = pagina.getByRole("region", { name: "Alertas de preço" });
     await alertas.getByText("Qualquer queda de preço").waitFor(ESPERA);
     await alertas.getByText("Baixou R$ 0").or(alertas.getByText("Esperando uma queda")).first().waitFor(ESPERA);
     await alertas.getByRole("button", { name: "Editar o alerta de Fone Pro </script><b>2" }).click();
     assert.equal(await dialogo.getByRole("radio", { name: "Qualquer queda" }).isChecked(), true);
-    api.roteiro([]);
+    suite.api.roteiro([]);
     await dialogo.getByRole("button", { name: "Tirar alerta" }).click();
     await pagina.getByText("Nenhum alerta. Na página de um produto ou na conversa, use “Avisar quando baixar”.").waitFor(ESPERA);
     assert.equal(escritas("/vitrine/alertas/100").at(-1).metodo, "DELETE");
@@ -449,10 +419,10 @@ describe("favourites and price alerts", () => {
       const pagina = await abrir("/vitrine/favoritos", regras);
       await pagina.getByText(texto).waitFor(ESPERA);
       await pagina.waitForTimeout(300);
-      assert.ok(api.requisicoes().filter((r) => r.caminho === "/vitrine/favoritos" && r.metodo === "GET").length <= 1, texto);
+      assert.ok(suite.api.requisicoes().filter((r) => r.caminho === "/vitrine/favoritos" && r.metodo === "GET").length <= 1, texto);
       await ctx.close();
       ctx = undefined;
-      api.limpar();
+      suite.api.limpar();
     }
   });
 });
