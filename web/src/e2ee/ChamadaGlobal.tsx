@@ -22,7 +22,7 @@ async function microfonePermitido(): Promise<boolean> {
 
 export function ChamadaGlobal() {
   const { acesso, conta } = useAcessoEConta();
-  const { aoEvento } = useNucleo();
+  const { aoEvento, avisarVoz } = useNucleo();
   const dados = useQueryClient();
   const remoto = usarSala((s) => s.remoto);
   const surdo = usarSala((s) => s.surdo);
@@ -50,12 +50,12 @@ export function ChamadaGlobal() {
   useEffect(() => {
     if (!conta) return;
     const fora = [
-      aoEvento("voz.estado", (d) => reagirAVoz("voz.estado", d, dados)),
-      aoEvento("voice.move", (d) => reagirAVoz("voice.move", d, dados)),
-      aoEvento("voz.palco", (d) => reagirAVoz("voz.palco", d, dados)),
+      aoEvento("voz.estado", (d) => reagirAVoz("voz.estado", d, dados, avisarVoz)),
+      aoEvento("voice.move", (d) => reagirAVoz("voice.move", d, dados, avisarVoz)),
+      aoEvento("voz.palco", (d) => reagirAVoz("voz.palco", d, dados, avisarVoz)),
     ];
     return () => fora.forEach((f) => f());
-  }, [aoEvento, conta, dados]);
+  }, [aoEvento, avisarVoz, conta, dados]);
 
   // Playback the system refused is tried again at the next pointer press.
   useEffect(() => {

@@ -2,19 +2,30 @@
 // a move to another channel, and stage permission for the joined room.
 import type { QueryClient } from "@tanstack/react-query";
 import { chavesDeConsulta } from "@/fundacao/api";
+import type { MudancaDeVoz } from "@/nucleo";
 import { listasDasSalas, usarSala } from "./sala";
 
 type Objeto = Record<string, unknown>;
 const objeto = (v: unknown): Objeto => (v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Objeto) : {});
 const texto = (v: unknown): string | null => (typeof v === "string" && v !== "" ? v : typeof v === "number" ? String(v) : null);
 
-export function reagirAVoz(nome: string, dados: unknown, consultas: Pick<QueryClient, "invalidateQueries">, sala = usarSala, listas = listasDasSalas): void {
+export function reagirAVoz(
+  nome: string,
+  dados: unknown,
+  consultas: Pick<QueryClient, "invalidateQueries">,
+  avisarVoz: (mudanca: MudancaDeVoz) => void,
+  sala = usarSala,
+  listas = listasDasSalas,
+): void {
   const e = objeto(dados);
   if (nome === "voz.estado") {
     const r = listas.aplicar_evento_de_voz(dados);
     // A missed change: the server's snapshot of the rooms is fetched again.
     if (r.tipo === "lacuna" && r.guild) void consultas.invalidateQueries({ queryKey: chavesDeConsulta.guild.voz(r.guild) });
-    else if (r.tipo === "aplicada") sala.getState().vozMudou(r.canal, r.sala.lista);
+    else if (r.tipo === "aplicada") {
+      sala.getState().vozMudou(r.canal, r.sala.lista);
+      avisarVoz({ guild: r.sala.guild || null, canal: r.canal, participantes: r.sala.lista });
+    }
     return;
   }
   if (nome === "voice.move") {

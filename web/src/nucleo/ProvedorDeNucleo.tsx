@@ -34,6 +34,8 @@ export interface ValorDoNucleo {
   presenca(status: string): void;
   aoChegar(ouvinte: (mensagem: unknown) => void): () => void;
   aoMudarVoz(ouvinte: (mudanca: MudancaDeVoz) => void): () => void;
+  /** Called by the area that merges "voz.estado" with each change it applied: every aoMudarVoz listener gets it. */
+  avisarVoz(mudanca: MudancaDeVoz): void;
   /**
    * Called with the data of every gateway event of that name that the core
    * does not handle itself (voice, calls, direct messages…); answers the
@@ -156,11 +158,22 @@ export function ProvedorDeNucleo({ children }: { children: React.ReactNode }) {
     };
   }, []);
 
+  // A throwing listener does not keep the change from the others.
+  const avisarVoz = useCallback<ValorDoNucleo["avisarVoz"]>((mudanca) => {
+    for (const o of [...ouvintesDeVoz.current]) {
+      try {
+        o(mudanca);
+      } catch (erro) {
+        console.error("um ouvinte de voz falhou", erro);
+      }
+    }
+  }, []);
+
   const aoEvento = useCallback<ValorDoNucleo["aoEvento"]>((nome, ouvinte) => ouvintesPorNome.current.adicionar(nome, ouvinte), []);
 
   const valor = useMemo<ValorDoNucleo>(
-    () => ({ estado, emVoo, enviar, reenviar, descartar, marcar, presenca, aoChegar, aoMudarVoz, aoEvento }),
-    [estado, emVoo, enviar, reenviar, descartar, marcar, presenca, aoChegar, aoMudarVoz, aoEvento],
+    () => ({ estado, emVoo, enviar, reenviar, descartar, marcar, presenca, aoChegar, aoMudarVoz, avisarVoz, aoEvento }),
+    [estado, emVoo, enviar, reenviar, descartar, marcar, presenca, aoChegar, aoMudarVoz, avisarVoz, aoEvento],
   );
 
   return <ContextoDoNucleo.Provider value={valor}>{children}</ContextoDoNucleo.Provider>;
