@@ -1,7 +1,7 @@
 // The real web view under Xvfb: the navigation rule wired to the opener, the
 // content security policy of served pages, WebAssembly from the private
-// origin, the start-up clean-up script, and the camera granted to the
-// private origin alone.
+// origin, the start-up clean-up script, the camera granted to the
+// private origin alone, and the microphone through the noise-removal worklet.
 #include "apoio.hpp"
 
 #include "abridor/abridor.hpp"
@@ -269,4 +269,51 @@ TEST(Midia, SoAOrigemPrivadaPodeUsarMidia) {
                           "http://localhost/", "tuque:localhost"}) {
     EXPECT_FALSE(pode_usar_midia(url)) << url;
   }
+}
+
+// The noise-removal road in this engine: the stand-in microphone through the
+// RNNoise worklet, its module compiled from the private origin and handed to
+// the audio thread, measured after the worklet as the level meter does.
+const std::string RUIDO = R"js(
+  window.ruido = undefined;
+  (async function () {
+    var fluxo = await navigator.mediaDevices.getUserMedia({ audio: { noiseSuppression: false, echoCancellation: true }, video: false });
+    var contexto = new AudioContext({ sampleRate: 48000, latencyHint: "interactive" });
+    var carregados = await Promise.all([
+      WebAssembly.compileStreaming(fetch("/ruido/rnnoise.wasm")),
+      contexto.audioWorklet.addModule("/ruido/rnnoise-worklet.js"),
+    ]);
+    var no = new AudioWorkletNode(contexto, "pirela-ruido", { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1],
+      channelCount: 1, channelCountMode: "explicit", processorOptions: { modulo: carregados[0] } });
+    var analisador = contexto.createAnalyser();
+    analisador.fftSize = 1024;
+    contexto.createMediaStreamSource(fluxo).connect(no).connect(analisador);
+    no.connect(contexto.createMediaStreamDestination());
+    if (contexto.state === "suspended") contexto.resume().catch(function () {});
+    var amostras = new Float32Array(1024), maior = 0, inicio = Date.now();
+    while (Date.now() - inicio < 30000) {
+      await new Promise(function (ok) { setTimeout(ok, 50); });
+      analisador.getFloatTimeDomainData(amostras);
+      var soma = 0;
+      for (var i = 0; i < amostras.length; i++) soma += amostras[i] * amostras[i];
+      maior = Math.max(maior, Math.sqrt(soma / amostras.length));
+      if (maior > 0.001) break;
+    }
+    fluxo.getTracks().forEach(function (t) { t.stop(); });
+    window.ruido = maior > 0.001 ? "nivel" : "silencio " + contexto.state + " " + maior;
+  })().catch(function (e) { window.ruido = String(e); });
+  1)js";
+
+TEST(Midia, MicrofoneSimuladoPassaPeloRnnoiseEDaNivel) {
+  ConfiguracaoDaJanela c;
+  c.dispositivos_de_midia_simulados = true;
+  Janela& janela = abrir(std::move(c));
+  janela.mostrar();
+  avaliar(janela, RUIDO);
+  std::optional<std::string> ruido;
+  EXPECT_TRUE(esperar([&] {
+    ruido = avaliar(janela, "window.ruido");
+    return ruido && *ruido != "null";
+  }, std::chrono::seconds(90)));
+  EXPECT_EQ(ruido, "\"nivel\"");
 }
