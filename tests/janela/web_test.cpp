@@ -236,20 +236,25 @@ const std::string CAPTURA = R"js(
     .catch(function (e) { window.captura = e.name; });
   1)js";
 
+// Runs a capture script in the shown window and answers what it left in `resultado`.
+std::optional<std::string> capturar(Janela& janela, const std::string& script, const std::string& resultado) {
+  // The engine holds a capture request back while the page is hidden.
+  janela.mostrar();
+  avaliar(janela, script);
+  // Starting the capture pipeline can hold the page for a while on a loaded machine.
+  std::optional<std::string> valor;
+  EXPECT_TRUE(esperar([&] {
+    valor = avaliar(janela, resultado);
+    return valor && *valor != "null";
+  }, std::chrono::seconds(90)));
+  return valor;
+}
+
 TEST(Midia, CameraSimuladaNaOrigemPrivadaDaUmaSelfieEmJpeg) {
   ConfiguracaoDaJanela c;
   c.dispositivos_de_midia_simulados = true;
   Janela& janela = abrir(std::move(c));
-  // The engine holds a capture request back while the page is hidden.
-  janela.mostrar();
-  avaliar(janela, CAPTURA);
-  // Starting the capture pipeline can hold the page for a while on a loaded machine.
-  std::optional<std::string> captura;
-  EXPECT_TRUE(esperar([&] {
-    captura = avaliar(janela, "window.captura");
-    return captura && *captura != "null";
-  }, std::chrono::seconds(90)));
-  EXPECT_EQ(captura, "\"data:image/jpeg;base64,|true|true\"");
+  EXPECT_EQ(capturar(janela, CAPTURA, "window.captura"), "\"data:image/jpeg;base64,|true|true\"");
 }
 
 TEST(Midia, OutraOrigemNaoGanhaACamera) {
@@ -308,12 +313,5 @@ TEST(Midia, MicrofoneSimuladoPassaPeloRnnoiseEDaNivel) {
   ConfiguracaoDaJanela c;
   c.dispositivos_de_midia_simulados = true;
   Janela& janela = abrir(std::move(c));
-  janela.mostrar();
-  avaliar(janela, RUIDO);
-  std::optional<std::string> ruido;
-  EXPECT_TRUE(esperar([&] {
-    ruido = avaliar(janela, "window.ruido");
-    return ruido && *ruido != "null";
-  }, std::chrono::seconds(90)));
-  EXPECT_EQ(ruido, "\"nivel\"");
+  EXPECT_EQ(capturar(janela, RUIDO, "window.ruido"), "\"nivel\"");
 }
