@@ -315,3 +315,13 @@ TEST(Midia, MicrofoneSimuladoPassaPeloRnnoiseEDaNivel) {
   Janela& janela = abrir(std::move(c));
   EXPECT_EQ(capturar(janela, RUIDO, "window.ruido"), "\"nivel\"");
 }
+
+// The page's call and room screens say in place that they cannot work when
+// the engine has no RTCPeerConnection constructor; this engine must be one.
+TEST(Midia, EstaJanelaNaoTemWebRtcEOAvisoDasChamadasValeNela) {
+  ConfiguracaoDaJanela c;
+  c.dispositivos_de_midia_simulados = true;
+  Janela& janela = abrir(std::move(c));
+  EXPECT_EQ(avaliar(janela, "[typeof RTCPeerConnection, typeof webkitRTCPeerConnection, typeof navigator.mediaDevices.getUserMedia].join('|')"),
+            "\"undefined|undefined|function\"");
+}
