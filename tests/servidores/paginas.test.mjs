@@ -336,13 +336,17 @@ describe("context menu, wide", () => {
     const menu = pagina.getByRole("menu", { name: "Menu do servidor" });
     await menu.waitFor(ESPERA);
     const focado = () => pagina.evaluate(() => document.activeElement?.textContent?.trim());
-    await pagina.keyboard.press("ArrowUp");
-    assert.equal(await focado(), "Sair do servidor");
-    await pagina.keyboard.press("ArrowDown");
-    assert.equal(await focado(), "Marcar como lido");
-    await pagina.keyboard.press("ArrowDown");
-    await pagina.keyboard.press("ArrowDown");
-    assert.equal(await focado(), "Notificações");
+    // The menu moves the focus a moment after the key: wait for it to leave where it was.
+    const mover = async (tecla) => {
+      const antes = await focado();
+      await pagina.keyboard.press(tecla);
+      await pagina.waitForFunction((a) => document.activeElement?.textContent?.trim() !== a, antes, ESPERA);
+      return focado();
+    };
+    assert.equal(await mover("ArrowUp"), "Sair do servidor");
+    assert.equal(await mover("ArrowDown"), "Marcar como lido");
+    await mover("ArrowDown");
+    assert.equal(await mover("ArrowDown"), "Notificações");
     await pagina.keyboard.press("ArrowRight");
     const sub = pagina.getByRole("menu", { name: "Notificações" });
     await sub.waitFor(ESPERA);
@@ -352,8 +356,9 @@ describe("context menu, wide", () => {
     assert.equal(await menu.isVisible(), true);
     await pagina.keyboard.press("Enter");
     await sub.waitFor(ESPERA);
-    await pagina.keyboard.press("ArrowDown");
-    await pagina.keyboard.press("ArrowDown");
+    await sub.locator(":focus").waitFor(ESPERA);
+    await mover("ArrowDown");
+    await mover("ArrowDown");
     await pagina.keyboard.press("Enter");
     await menu.waitFor({ state: "detached", ...ESPERA });
     assert.deepEqual(await escolhas(pagina), ["nada"]);
