@@ -101,7 +101,7 @@ export function itensDaGaleria(produto: Pick<Produto, "imagem" | "ficha">): Item
   ];
 }
 
-/** The specification rows by trimmed group ("Geral" when empty), groups in order of first row. */
+/** The technical-sheet rows by trimmed group ("Geral" when empty), groups in order of first row. */
 export function gruposDaFicha(ficha: FichaTecnica): [string, { nome: string; valor: string }[]][] {
   const grupos = new Map<string, { nome: string; valor: string }[]>();
   for (const linha of ficha.especificacoes ?? []) {
