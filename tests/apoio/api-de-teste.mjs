@@ -24,8 +24,9 @@
 // left answers; without one, a small default API answers (sign-in, renewal,
 // sign-out, pairing, the settings page's reads of api-das-configuracoes.mjs,
 // the stateful direct-message service of mensagens-diretas.mjs, reachable as
-// `api.mensagens`, and the showcase of vitrine-de-teste.mjs) so pages can run
-// against it.
+// `api.mensagens`, the educational account, invites and friend codes of
+// contas-de-teste.mjs, reachable as `api.contas`, and the showcase of
+// vitrine-de-teste.mjs) so pages can run against it.
 //
 // From JavaScript in the same process (vitest, playwright):
 //   import { criarApiDeTeste } from "./api-de-teste.mjs";
@@ -47,6 +48,7 @@ import { pathToFileURL } from "node:url";
 import { padraoDasConfiguracoes } from "./api-das-configuracoes.mjs";
 import { criarMensagensDiretas } from "./mensagens-diretas.mjs";
 import { criarSalasDeVoz } from "./salas-de-voz.mjs";
+import { criarContasDeTeste } from "./contas-de-teste.mjs";
 export { regrasDoConsole, permissoesDoCargo, perfilDaEmpresa, EMPRESA } from "./business.mjs";
 import { criarVitrineDeTeste } from "./vitrine-de-teste.mjs";
 export { regrasDosCanais, BREJO, LAGOA, EVERYONE_DO_BREJO, CANAIS_DO_BREJO, MEMBROS_DO_BREJO } from "./canais.mjs";
@@ -153,12 +155,14 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
   const estado = { regras: [], registro: [], ordem: 0, contador: 0, vitrine: criarVitrineDeTeste() };
   const mensagens = criarMensagensDiretas();
   const salas = criarSalasDeVoz();
+  const contas = criarContasDeTeste();
 
   const api = {
     porta: 0,
     base,
     mensagens,
     salas,
+    contas,
     roteiro(regras) {
       estado.regras = Array.isArray(regras) ? regras.map((r) => ({ ...r })) : [];
     },
@@ -172,6 +176,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
       estado.regras = [];
       estado.registro = [];
       estado.vitrine.limpar();
+      contas.limpar();
     },
     fechar() {
       return new Promise((resolve) => {
@@ -239,7 +244,8 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
         if (caminho === null) return json(res, 404, { code: "NAO_ENCONTRADO" });
         const regra = estado.regras.find((r) => casa(r, req.method, caminho));
         if (!regra) {
-          return mensagens.atender(req, res, caminho, corpo, json) || salas.atender(req, res, caminho, corpo, json) || padrao(estado, req, res, caminho);
+          return mensagens.atender(req, res, caminho, corpo, json) || salas.atender(req, res, caminho, corpo, json)
+            || contas.atender(req, res, caminho, corpo, json) || padrao(estado, req, res, caminho);
         }
         if (regra.vezes !== undefined) regra.vezes -= 1;
         const atraso = Number(regra.atraso_ms || 0);

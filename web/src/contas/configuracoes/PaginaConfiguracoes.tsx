@@ -13,6 +13,7 @@ import { usePasskeys, useTelefone } from "./consultas";
 import { BlocoDoTelefone, SecaoConta } from "./SecaoConta";
 import { SecaoIdade } from "./SecaoIdade";
 import { SecaoSupervisao } from "./SecaoSupervisao";
+import { SecaoEducacional } from "../educacional/SecaoEducacional";
 import {
   buscarSecoes, GRUPOS_DAS_SECOES, lerFaixa, mascararEmailCurto, resumoDaPasskeyCurto, resumoDoTelefone, ROTULOS_DA_FAIXA,
   SECOES_DAS_CONFIGURACOES, vistaDasConfiguracoes,
@@ -42,6 +43,7 @@ function Secao({ chave, de }: { chave: ChaveDaSecao; de: string | null }) {
     case "conta": return <SecaoConta de={de} />;
     case "idade": return <SecaoIdade de={de} />;
     case "supervisao": return <SecaoSupervisao />;
+    case "educacional": return <SecaoEducacional />;
     default: return <SecaoPorPreparar chave={chave} />;
   }
 }
