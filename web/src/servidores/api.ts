@@ -126,3 +126,15 @@ export function buscar(acesso: string, servidor: string, termo: string, filtros:
   if (filtros.comAnexo) q.set("com_anexo", "true");
   return chamarApi<ResultadoDaBusca[]>(comBusca("/search", [], q), acesso);
 }
+
+/** The server's classes (or study rooms), and whether it is a school server. */
+export interface TurmasDoServidor {
+  escolar: boolean;
+  turmas: { id: string; nome: string; canais: string[] }[];
+}
+
+export const turmas = (acesso: string, servidor: string) =>
+  chamarApi<TurmasDoServidor>(montarCaminho("/guilds/{}/turmas", [servidor]), acesso);
+
+export const criarTurma = (acesso: string, servidor: string, nome: string, periodo: string | null) =>
+  chamarApi(montarCaminho("/guilds/{}/turmas", [servidor]), acesso, comJson("POST", { nome, periodo }));

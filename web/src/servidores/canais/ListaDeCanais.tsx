@@ -3,26 +3,19 @@ import { useQueryClient } from "@tanstack/react-query";
 import { usePathname, useRouter } from "next/navigation";
 import { useMemo, useState, type DragEvent, type MouseEvent } from "react";
 import { chavesDeConsulta, explicarFalha } from "@/fundacao/api";
-import { Avatar, FalhaAoCarregar, Carregando, Icone, type NomeDoIcone } from "@/fundacao/kit";
+import { FalhaAoCarregar, Carregando, Icone, type NomeDoIcone } from "@/fundacao/kit";
 import { useToast } from "@/fundacao/layout";
 import { useSessao } from "@/fundacao/sessao";
 import * as api from "../api";
 import { useMembros, usePode } from "../ganchos";
-import { nomeDoMembro, type OcupanteDaSala } from "../tipos";
 import { usePagina, lerSalasRecolhidas, gravarSalasRecolhidas } from "../pagina/estado";
 import { useCanais, useNaoLidas, useSalasDeVoz } from "./ganchos";
+import { PessoaNaSala } from "./PessoaNaSala";
 import { ehCategoria, ehVoz, iconeDoCanal, linkDoCanal, montarLista, reordenar, type AlvoDaSoltura, type Canal } from "./modelo";
 import { motorDaSala } from "./sala";
 import { DialogoEditarCanal } from "./DialogosDoCanal";
 
 const chaveDoAlvo = (a: AlvoDaSoltura) => (a.tipo === "canal" ? `c:${a.canal}` : a.tipo === "categoria" ? `k:${a.categoria}` : "solto");
-
-function estadoDoMicrofone(o: OcupanteDaSala): string {
-  return o.silenciada ? "Silenciado pelo servidor" : o.mudo ? "Microfone desligado" : "Microfone ligado";
-}
-function estadoDoSom(o: OcupanteDaSala): string {
-  return o.ensurdecida ? "Som desligado pelo servidor" : o.surdo ? "Som desligado" : "Som ligado";
-}
 
 export function ListaDeCanais({ servidor, nomeDoServidor, canalAberto, deTurmas, escondida, aoAbrirCartao }: {
   servidor: string; nomeDoServidor: string; canalAberto: string | null; deTurmas?: ReadonlySet<string>;
@@ -133,21 +126,10 @@ export function ListaDeCanais({ servidor, nomeDoServidor, canalAberto, deTurmas,
         ) : null}
         {voz && gente.length > 0 && !recolhida ? (
           <ul className="canal__ocupantes">
-            {gente.map((o) => {
-              const m = membros.data?.find((x) => x.conta === o.conta);
-              const nome = m ? nomeDoMembro(m) : "Alguém";
-              return (
-                <li key={o.conta}>
-                  <button type="button" className="ocupante" onClick={(e) => aoAbrirCartao(o.conta, e)}>
-                    <Avatar nome={nome} tamanho={24} imagem={m?.avatar ?? null} semente={o.conta} falando={Boolean(o.falando)} />
-                    <span>{nome}</span>
-                    {o.transmitindo ? <span className="selo-ao-vivo">AO VIVO</span> : null}
-                    <Icone nome={o.mudo || o.silenciada ? "micoff" : "mic"} tamanho={14} rotulo={estadoDoMicrofone(o)} />
-                    <Icone nome="headphones" tamanho={14} rotulo={estadoDoSom(o)} />
-                  </button>
-                </li>
-              );
-            })}
+            {gente.map((o) => (
+              <PessoaNaSala key={o.conta} servidor={servidor} canal={c} ocupante={o} membro={membros.data?.find((x) => x.conta === o.conta)}
+                canais={canais.data ?? []} aoAbrirCartao={aoAbrirCartao} />
+            ))}
           </ul>
         ) : null}
       </li>

@@ -11,18 +11,10 @@ import { MenuDeContexto } from "../menu/MenuDeContexto";
 import { nomeDoMembro, type Membro } from "../tipos";
 import { useCanais, useSalasDeVoz } from "../canais/ganchos";
 import { abrirConversaCom } from "../canais/sala";
-import { agruparMembros, casaComBusca } from "./grupos";
+import { agruparMembros, casaComBusca, nomeDaAtividade, type AoVivo } from "./grupos";
 import { useItensDoMembro } from "./MenuDoMembro";
+import { usePagina } from "../pagina/estado";
 
-/** Live presences from the realtime store, once that store exists; empty until then. */
-const SEM_PRESENCAS: ReadonlyMap<string, string> = new Map();
-
-/** The stored activity's name: a text, or a record with `nome`. */
-function nomeDaAtividade(a: unknown): string | null {
-  if (typeof a === "string") return a || null;
-  if (a && typeof a === "object" && typeof (a as { nome?: unknown }).nome === "string") return (a as { nome: string }).nome || null;
-  return null;
-}
 
 function falhaDaConversa(erro: unknown, nome: string): string {
   const codigo = erro instanceof FalhaDaApi ? erro.codigo : null;
@@ -49,14 +41,16 @@ function BotaoDeMensagem({ membro }: { membro: Membro }) {
   );
 }
 
-function LinhaDoMembro({ servidor, membro, presenca, papeis, salaDe, eu, aoAbrirCartao }: {
+function LinhaDoMembro({ servidor, membro, presenca, aoVivo, papeis, salaDe, eu, aoAbrirCartao }: {
   servidor: string; membro: Membro; presenca: ReturnType<typeof agruparMembros>[number]["membros"][number]["presenca"];
+  aoVivo: AoVivo | undefined;
   papeis: Parameters<typeof NomeTingido>[0]["papeis"]; salaDe: string | null; eu: string | null;
   aoAbrirCartao(conta: string, e: MouseEvent<HTMLElement>): void;
 }) {
   const { itens, cabecalho, dialogos } = useItensDoMembro(servidor, membro);
   const nome = nomeDoMembro(membro);
-  const linha2 = linhaDeAtividade(nomeDaAtividade(membro.atividade))
+  const atividade = aoVivo && aoVivo.atividade !== undefined ? aoVivo.atividade : nomeDaAtividade(membro.atividade);
+  const linha2 = linhaDeAtividade(atividade)
     ?? (membro.status?.texto || membro.status?.emoji ? [membro.status.emoji, membro.status.texto].filter(Boolean).join(" ") : null);
   return (
     <li className={`membro${presenca === "offline" ? " membro--offline" : ""}`}>
@@ -83,13 +77,14 @@ export function ListaDeMembros({ servidor, busca = "", aoAbrirCartao }: {
   servidor: string; busca?: string; aoAbrirCartao(conta: string, e: MouseEvent<HTMLElement>): void;
 }) {
   const { conta: eu } = useSessao();
+  const { presencas } = usePagina();
   const membros = useMembros(servidor);
   const papeis = usePapeis(servidor);
   const salas = useSalasDeVoz(servidor);
   const canais = useCanais(servidor);
   const grupos = useMemo(
-    () => agruparMembros((membros.data ?? []).filter((m) => casaComBusca(m, busca)), papeis.data ?? [], SEM_PRESENCAS, eu),
-    [membros.data, papeis.data, eu, busca],
+    () => agruparMembros((membros.data ?? []).filter((m) => casaComBusca(m, busca)), papeis.data ?? [], presencas, eu),
+    [membros.data, papeis.data, presencas, eu, busca],
   );
   const salaDe = (conta: string): string | null => {
     const sala = salas.data?.find((s) => s.participantes?.some((p) => p.conta === conta));
@@ -105,7 +100,7 @@ export function ListaDeMembros({ servidor, busca = "", aoAbrirCartao }: {
           <h3 className="lista-de-membros__titulo">{`${g.titulo} — ${g.membros.length}`}</h3>
           <ul>
             {g.membros.map(({ membro, presenca }) => (
-              <LinhaDoMembro key={membro.conta} servidor={servidor} membro={membro} presenca={presenca} papeis={papeis.data}
+              <LinhaDoMembro key={membro.conta} servidor={servidor} membro={membro} presenca={presenca} aoVivo={presencas.get(membro.conta)} papeis={papeis.data}
                 salaDe={salaDe(membro.conta)} eu={eu} aoAbrirCartao={aoAbrirCartao} />
             ))}
           </ul>

@@ -7,11 +7,12 @@ import { useToast } from "@/fundacao/layout";
 import { useSessao } from "@/fundacao/sessao";
 import * as api from "../api";
 import { useItensDeCargos, DialogoDePermissoes } from "../componentes/Cargos";
-import { usePapeis, usePode } from "../ganchos";
+import { useMeusServidores, usePapeis, usePode } from "../ganchos";
+import { usarSala } from "@/e2ee";
 import type { ItemDoMenu } from "../menu/itens";
 import { nomeDoMembro, type Membro } from "../tipos";
-import { useCanais } from "../canais/ganchos";
-import { abrirConversaCom, motorDaSala } from "../canais/sala";
+import { useCanais, useSalasDeVoz } from "../canais/ganchos";
+import { abrirConversaCom, denunciar, mencionar, motorDaSala } from "../canais/sala";
 
 const chaveDaNota = (conta: string) => ["nota", conta] as const;
 
@@ -57,6 +58,31 @@ function dataCurta(instante: string | undefined): string | null {
   return Number.isFinite(t) ? new Date(t).toLocaleDateString("pt-BR") : null;
 }
 
+/** "Silenciar para mim", "Volume para mim" and "Ocultar vídeo para mim" for someone in a room. */
+export function useItensDoOuvinte(conta: string, camera: boolean, naSala: boolean): ItemDoMenu[] {
+  const silenciado = usarSala((s) => s.silenciadosPorMim.has(conta));
+  const volume = usarSala((s) => s.volumesPorMim.get(conta) ?? 1);
+  const oculto = usarSala((s) => s.ocultosPorMim.has(conta));
+  const sala = usarSala.getState;
+  if (!naSala) {
+    return [{ rotulo: "Silenciar para mim", icone: "micoff", fazer: () => {}, indisponivel: "Entre na sala para silenciar alguém para você." }];
+  }
+  const itens: ItemDoMenu[] = [
+    { rotulo: "Silenciar para mim", icone: "micoff", marcada: silenciado, fazer: () => sala().silenciarParaMim(conta) },
+    {
+      tipo: "deslizante", rotulo: "Volume para mim", valor: Math.round(volume * 100), minimo: 0, maximo: 200,
+      aoMudar: (v) => sala().mudarVolumeParaMim(conta, v / 100),
+    },
+  ];
+  if (camera || oculto) itens.push({ rotulo: "Ocultar vídeo para mim", icone: "video", marcada: oculto, fazer: () => sala().ocultarVideoParaMim(conta) });
+  return itens;
+}
+
+/** The room the account is in now, or null. */
+export function useMinhaSala(): string | null {
+  return usarSala((s) => (s.situacao.tipo === "fora" ? null : (s.chamada?.canal ?? null)));
+}
+
 /** The member menu's items and the dialogs they open. */
 export function useItensDoMembro(servidor: string, membro: Membro) {
   const { conta: eu } = useSessao();
@@ -65,12 +91,18 @@ export function useItensDoMembro(servidor: string, membro: Membro) {
   const { pode } = usePode(servidor);
   const papeis = usePapeis(servidor);
   const canais = useCanais(servidor);
+  const salas = useSalasDeVoz(servidor);
+  const servidores = useMeusServidores();
+  const minhaSala = useMinhaSala();
   const cargos = useItensDeCargos(servidor, membro.conta);
   const [perfil, setPerfil] = useState(false);
   const [nota, setNota] = useState(false);
   const [permissoes, setPermissoes] = useState(false);
   const nome = nomeDoMembro(membro);
   const proprio = membro.conta === eu;
+  const noServidor = servidores.data?.find((x) => x.id === servidor);
+  const ocupante = minhaSala ? salas.data?.find((x) => x.canal === minhaSala)?.participantes?.find((p) => p.conta === membro.conta) : undefined;
+  const ouvinte = useItensDoOuvinte(membro.conta, Boolean(ocupante?.camera), true);
 
   const conversar = (ligar: boolean) => {
     abrirConversaCom(membro.conta).then((dm) => {
@@ -79,8 +111,15 @@ export function useItensDoMembro(servidor: string, membro: Membro) {
       if (ligar && motor && !motor.salaAtual()) motor.ligar(dm, false);
     }).catch(() => toast(ligar ? `Não consegui ligar para ${nome}.` : `Não consegui abrir a conversa com ${nome}.`));
   };
+  const acoes = {
+    perfil: () => setPerfil(true),
+    conversar,
+    mencionar: () => { if (!mencionar({ conta: membro.conta, nome })) toast("Abra um canal de texto para mencionar."); },
+    denunciar: () => { if (!denunciar({ tipo: "conta", id: membro.conta, nome })) toast("Não consegui abrir a denúncia agora."); },
+  };
 
-  const itens: ItemDoMenu[] = [{ rotulo: "Ver perfil", icone: "user", fazer: () => setPerfil(true) }];
+  const itens: ItemDoMenu[] = [{ rotulo: "Ver perfil", icone: "user", fazer: acoes.perfil }];
+  if (!proprio) itens.push({ rotulo: "Mencionar", icone: "at", fazer: acoes.mencionar });
   if (!proprio && !membro.bot) {
     itens.push(
       { rotulo: "Enviar mensagem", icone: "text", fazer: () => conversar(false) },
@@ -90,8 +129,11 @@ export function useItensDoMembro(servidor: string, membro: Membro) {
   }
   itens.push({ rotulo: "Copiar @user", icone: "link", fazer: () => void copiarArroba(membro.username, toast) });
   if (!proprio) {
+    if (ocupante) itens.push({ tipo: "separador" }, ...ouvinte);
     if (cargos) itens.push(cargos);
-    if (pode("MANAGE_ROLES")) itens.push({ rotulo: "Ver permissões", icone: "shield", fazer: () => setPermissoes(true) });
+    if (pode("MANAGE_ROLES") || noServidor?.sou_dono) itens.push({ rotulo: "Ver permissões", icone: "shield", fazer: () => setPermissoes(true) });
+    // The moderation items of the server go right before the report.
+    itens.push({ tipo: "separador" }, { rotulo: `Denunciar ${nome}`, icone: "flag", perigosa: true, fazer: acoes.denunciar });
   }
 
   const cabecalho = (
@@ -129,5 +171,5 @@ export function useItensDoMembro(servidor: string, membro: Membro) {
       ) : null}
     </>
   );
-  return { itens, cabecalho, dialogos };
+  return { itens, cabecalho, dialogos, acoes, cargos };
 }

@@ -2,21 +2,25 @@
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
-import { Suspense, useEffect, useMemo, useState, type MouseEvent } from "react";
+import { Suspense, useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { chamarApi, chavesDeConsulta, explicarFalha, FalhaDaApi, SemRede } from "@/fundacao/api";
-import { Avatar, corDaSemente, Dialogo, Icone, iniciais, Logo, RostoDoPirela, Vazio, FalhaAoCarregar, type NomeDoIcone } from "@/fundacao/kit";
+import { LinkDaVitrine } from "@/vitrine";
+import { Avatar, corDaSemente, Dialogo, Icone, imagemDoAvatar, iniciais, Logo, RostoDoPirela, Vazio, FalhaAoCarregar, type NomeDoIcone } from "@/fundacao/kit";
 import { useToast } from "@/fundacao/layout";
 import { PortaoDaSessao, useSessao } from "@/fundacao/sessao";
-import { usarLigacao, usarSala } from "@/e2ee";
-import { definirMotorDaSala, motorDaSala } from "../canais/sala";
+import { useNucleo } from "@/nucleo";
+import { criar_dm, usarLigacao, usarSala } from "@/e2ee";
+import { definirAbridorDeConversa, definirMotorDaSala, denunciar, motorDaSala, temAbridorDeConversa, type AbridorDeConversa } from "../canais/sala";
 import * as api from "../api";
 import { useMeusServidores, useMembros, usePode } from "../ganchos";
 import { DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoSairDoServidor } from "../componentes/DialogosDoServidor";
 import { MenuDeContexto } from "../menu/MenuDeContexto";
 import type { ItemDoMenu } from "../menu/itens";
-import type { Servidor } from "../tipos";
+import type { OcupanteDaSala, SalaDeVoz, Servidor } from "../tipos";
+import { comParticipantes } from "../membros/grupos";
 import { useCanais, useSalasDeVoz } from "../canais/ganchos";
 import { DialogoCriarCanal } from "../canais/DialogosDoCanal";
+import { canaisDeTurmas, DialogoNovaTurma, palavrasDaTurma, useTurmas } from "../canais/turmas";
 import { ListaDeCanais } from "../canais/ListaDeCanais";
 import type { Canal } from "../canais/modelo";
 import { CartaoDoMembro } from "../membros/CartaoDoMembro";
@@ -55,15 +59,17 @@ function BotaoDoServidor({ s, atual }: { s: Servidor; atual: boolean }) {
   const roteador = useRouter();
   const pagina = usePagina();
   const menu = useMenuDoServidor(s);
+  const foto = imagemDoAvatar(s.icone);
   return (
     <li className="trilho__item">
       {atual ? <span className="trilho__pilula" aria-hidden="true" /> : null}
       <MenuDeContexto rotulo={`Menu de ${s.nome}`} itens={menu.itens}>
         <a href={rotaDoServidor(s.id, pagina.ultimoCanal.get(s.id))} aria-label={s.nome} title={s.nome}
           aria-current={atual ? "page" : undefined} className={`trilho__servidor${atual ? " trilho__servidor--atual" : ""}`}
-          style={{ background: corDaSemente(s.id) }}
+          style={{ background: foto?.fundo ?? corDaSemente(s.id) }}
           onClick={noClique(roteador, rotaDoServidor(s.id, pagina.ultimoCanal.get(s.id)), () => pagina.mudar({ gaveta: false }))}>
-          {iniciais(s.nome)}
+          {/* eslint-disable-next-line @next/next/no-img-element */}
+          {foto ? <img src={foto.src} alt="" className="trilho__foto" /> : iniciais(s.nome)}
         </a>
       </MenuDeContexto>
       {menu.dialogos}
@@ -77,8 +83,11 @@ function useMenuDoServidor(s: Servidor) {
   const dados = useQueryClient();
   const toast = useToast();
   const roteador = useRouter();
-  const [aberto, setAberto] = useState<null | "convite" | "apelido" | "sair" | "texto" | "categoria">(null);
+  const [aberto, setAberto] = useState<null | "convite" | "apelido" | "sair" | "texto" | "categoria" | "turma">(null);
   const { pode } = usePode(s.id);
+  const gerente = pode("MANAGE_GUILD");
+  const turmas = useTurmas(s.id, gerente);
+  const escolar = turmas.data?.escolar === true;
   const membros = useMembros(s.id);
   const notificacoes = useItensDeNotificacao(s.id, null, true);
   const config = (secao: string) => () => roteador.push(`/servidor?${new URLSearchParams({ id: s.id, secao }).toString()}`);
@@ -98,9 +107,10 @@ function useMenuDoServidor(s: Servidor) {
     { tipo: "submenu", rotulo: "Notificações", icone: "bell", itens: notificacoes.niveis },
     { tipo: "separador" },
     { rotulo: "Criar canal", icone: "plus", fazer: () => setAberto("texto") },
-    { rotulo: "Criar categoria", icone: "plus", fazer: () => setAberto("categoria") },
   ];
-  if (pode("MANAGE_GUILD")) {
+  if (gerente) itens.push({ rotulo: palavrasDaTurma(escolar).criar, icone: "grad", fazer: () => setAberto("turma") });
+  itens.push({ rotulo: "Criar categoria", icone: "plus", fazer: () => setAberto("categoria") });
+  if (gerente) {
     itens.push(
       { rotulo: "Configurações do servidor", icone: "settings", fazer: config("visao") },
       { rotulo: "Integrações e bots", icone: "bot", fazer: config("integracoes") },
@@ -109,7 +119,14 @@ function useMenuDoServidor(s: Servidor) {
       { rotulo: "Registro de auditoria", icone: "log", fazer: config("registro") },
     );
   }
-  itens.push({ tipo: "separador" }, { rotulo: "Sair do servidor", icone: "undo", perigosa: true, fazer: () => setAberto("sair") });
+  itens.push({ tipo: "separador" });
+  if (!s.sou_dono) {
+    itens.push({
+      rotulo: "Denunciar servidor", icone: "flag", perigosa: true,
+      fazer: () => { if (!denunciar({ tipo: "servidor", id: s.id, nome: s.nome })) toast("Não consegui abrir a denúncia agora."); },
+    });
+  }
+  itens.push({ rotulo: "Sair do servidor", icone: "undo", perigosa: true, fazer: () => setAberto("sair") });
   const fechar = (a: boolean) => { if (!a) setAberto(null); };
   const dialogos = (
     <>
@@ -118,6 +135,7 @@ function useMenuDoServidor(s: Servidor) {
       <DialogoSairDoServidor aberto={aberto === "sair"} aoMudar={fechar} servidor={s.id} nomeDoServidor={s.nome} />
       <DialogoCriarCanal aberto={aberto === "texto" || aberto === "categoria"} aoMudar={fechar} servidor={s.id}
         tipoInicial={aberto === "categoria" ? "categoria" : "texto"} />
+      {gerente ? <DialogoNovaTurma aberto={aberto === "turma"} aoMudar={fechar} servidor={s.id} escolar={escolar} /> : null}
     </>
   );
   return { itens, dialogos };
@@ -132,6 +150,7 @@ function Trilho({ servidores, falhou, atual }: { servidores: readonly Servidor[]
         <li className="trilho__item">
           <Link href="/" aria-label="Mensagens diretas" title="Mensagens diretas" className="trilho__servidor trilho__inicio"><RostoDoPirela tamanho={32} /></Link>
         </li>
+        <li className="trilho__item trilho__vitrine"><LinkDaVitrine /></li>
         <li className="trilho__separador" aria-hidden="true" />
         {falhou ? <li className="trilho__falha" title="Não consegui atualizar a lista de servidores.">!</li> : null}
         {servidores.map((s) => <BotaoDoServidor key={s.id} s={s} atual={s.id === atual} />)}
@@ -162,6 +181,7 @@ function Cabecalho({ servidor, nomeDoServidor, canal, estreita, largura }: {
 }) {
   const pagina = usePagina();
   const roteador = useRouter();
+  const toast = useToast();
   const conversa = canal && canal.tipo !== "voz" && canal.tipo !== "palco" && canal.tipo !== "forum";
   const membros = () => (largura >= MEMBROS_AO_LADO_DESDE ? pagina.mudar({ membros: !pagina.membros }) : pagina.mudar({ painelDeMembros: !pagina.painelDeMembros }));
   return (
@@ -192,6 +212,9 @@ function Cabecalho({ servidor, nomeDoServidor, canal, estreita, largura }: {
               onClick={() => window.dispatchEvent(new KeyboardEvent("keydown", { key: "k", ctrlKey: true }))}><Icone nome="search" /></button>
             <button type="button" className="cabecalho__botao" aria-label="Caixa de entrada" title="Caixa de entrada" aria-pressed={pagina.caixa}
               onClick={() => pagina.mudar({ caixa: !pagina.caixa })}><Icone nome="inbox" /></button>
+            {canal ? <button type="button" className="cabecalho__botao" aria-label="Denunciar canal" title="Denunciar canal"
+              onClick={() => { if (!denunciar({ tipo: "canal", id: canal.id, nome: canal.nome })) toast("Não consegui abrir a denúncia agora."); }}>
+              <Icone nome="flag" /></button> : null}
           </>
         ) : null}
       </div>
@@ -259,7 +282,29 @@ function Gaveta({ servidores }: { servidores: readonly Servidor[] }) {
   );
 }
 
+// Room occupants and presences follow the gateway while the page is open.
+function useAoVivo() {
+  const { aoEvento, aoMudarVoz } = useNucleo();
+  const dados = useQueryClient();
+  const { presencaMudou } = usePagina();
+  useEffect(() => aoMudarVoz(({ guild, canal, participantes }) => {
+    if (!canal) return;
+    const lista = participantes as OcupanteDaSala[];
+    const trocar = (antes: SalaDeVoz[] | undefined) => (antes === undefined ? antes : comParticipantes(antes, canal, lista));
+    if (guild) dados.setQueryData<SalaDeVoz[]>(chavesDeConsulta.guild.voz(guild), trocar);
+    else {
+      // Without its server the room is found among the cached ones.
+      for (const [chave, salas] of dados.getQueriesData<SalaDeVoz[]>({ queryKey: ["guild"] })) {
+        if (chave[2] === "voz" && salas?.some((s) => s.canal === canal)) dados.setQueryData<SalaDeVoz[]>(chave, trocar);
+      }
+    }
+  }), [aoMudarVoz, dados]);
+  useEffect(() => aoEvento("presence.updated", presencaMudou), [aoEvento, presencaMudou]);
+}
+
 function Canais() {
+  useMotorDaSala();
+  useAoVivo();
   const busca = useSearchParams();
   const largura = useLarguraDaJanela();
   const estreita = largura <= ESTREITA_ATE;
@@ -270,6 +315,8 @@ function Canais() {
   const idDoCanal = busca.get("canal");
   const servidor = lista.find((s) => s.id === idDoServidor) ?? null;
   const canais = useCanais(idDoServidor);
+  const turmas = useTurmas(idDoServidor);
+  const deTurmas = useMemo(() => canaisDeTurmas(turmas.data), [turmas.data]);
   const canal = useMemo(() => canais.data?.find((c) => c.id === idDoCanal) ?? null, [canais.data, idDoCanal]);
   const membrosAoLado = largura >= MEMBROS_AO_LADO_DESDE;
 
@@ -307,7 +354,7 @@ function Canais() {
         {servidor ? <MenuDoServidorNoTopo s={servidor} /> : null}
       </div>
       <ListaDeCanais servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? ""} canalAberto={idDoCanal}
-        escondida={servidores.isError} aoAbrirCartao={abrirCartao("voz")} />
+        deTurmas={deTurmas} escondida={servidores.isError} aoAbrirCartao={abrirCartao("voz")} />
     </div>
   ) : null;
 
@@ -410,8 +457,14 @@ function PainelDeMembros({ servidor, nomeDoServidor, aoAbrirCartao }: {
   );
 }
 
-// The page's voice rooms go through the room engine, unless one was given already.
+const PROVA_AO_ABRIR = "Confirmando que é você — contas novas fazem isso ao abrir muitas conversas. Leva alguns segundos.";
+
+// The page's voice rooms go through the room engine and its conversations
+// through the encrypted direct messages, unless others were given already.
 function useMotorDaSala() {
+  const { acesso, conta } = useSessao();
+  const toast = useToast();
+  const nosso = useRef<AbridorDeConversa | null>(null);
   useEffect(() => {
     if (motorDaSala()) return;
     definirMotorDaSala({
@@ -423,11 +476,20 @@ function useMotorDaSala() {
       ligar: (dm, video) => void usarLigacao.getState().ligar(dm, video),
     });
   }, []);
+  useEffect(() => {
+    if (!acesso || !conta || (temAbridorDeConversa() && !nosso.current)) return;
+    const abrir: AbridorDeConversa = (alvo) => criar_dm(acesso, conta, alvo, () => toast(PROVA_AO_ABRIR)).then((r) => r.dm);
+    nosso.current = abrir;
+    definirAbridorDeConversa(abrir);
+    return () => {
+      definirAbridorDeConversa(null);
+      nosso.current = null;
+    };
+  }, [acesso, conta, toast]);
 }
 
 /** "/canais": the servers page. */
 export function PaginaDosCanais() {
-  useMotorDaSala();
   return (
     <PortaoDaSessao>
       <ProvedorDaPagina>

@@ -3,6 +3,7 @@
 // categories, last channel per server) and the member card. They live as
 // long as the page and are not persisted.
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
+import { aplicarPresenca, type AoVivo } from "../membros/grupos";
 
 export interface CartaoAberto {
   servidor: string;
@@ -24,9 +25,12 @@ export interface EstadoDaPagina {
   recolhidas: ReadonlySet<string>;
   ultimoCanal: ReadonlyMap<string, string>;
   cartao: CartaoAberto | null;
-  mudar(parcial: Partial<Omit<EstadoDaPagina, "mudar" | "alternarCategoria" | "lembrarCanal">>): void;
+  /** Live presences and activities from the gateway, for the page's life. */
+  presencas: ReadonlyMap<string, AoVivo>;
+  mudar(parcial: Partial<Omit<EstadoDaPagina, "mudar" | "alternarCategoria" | "lembrarCanal" | "presencaMudou">>): void;
   alternarCategoria(id: string): void;
   lembrarCanal(servidor: string, canal: string): void;
+  presencaMudou(evento: unknown): void;
 }
 
 const Contexto = createContext<EstadoDaPagina | null>(null);
@@ -36,6 +40,7 @@ export function ProvedorDaPagina({ children }: { children: ReactNode }) {
     membros: true, painelDeMembros: false, fixadas: false, topicos: false, caixa: false, gaveta: false, retomar: false,
     recolhidas: new Set<string>() as ReadonlySet<string>, ultimoCanal: new Map<string, string>() as ReadonlyMap<string, string>,
     cartao: null as CartaoAberto | null,
+    presencas: new Map<string, AoVivo>() as ReadonlyMap<string, AoVivo>,
   });
   const mudar = useCallback((p: Partial<typeof s>) => setS((a) => ({ ...a, ...p })), []);
   const alternarCategoria = useCallback((id: string) => setS((a) => {
@@ -49,7 +54,14 @@ export function ProvedorDaPagina({ children }: { children: ReactNode }) {
     u.set(servidor, canal);
     return { ...a, ultimoCanal: u };
   }), []);
-  const valor = useMemo(() => ({ ...s, mudar, alternarCategoria, lembrarCanal }), [s, mudar, alternarCategoria, lembrarCanal]);
+  const presencaMudou = useCallback((evento: unknown) => setS((a) => {
+    const presencas = aplicarPresenca(a.presencas, evento);
+    return presencas === a.presencas ? a : { ...a, presencas };
+  }), []);
+  const valor = useMemo(
+    () => ({ ...s, mudar, alternarCategoria, lembrarCanal, presencaMudou }),
+    [s, mudar, alternarCategoria, lembrarCanal, presencaMudou],
+  );
   return <Contexto.Provider value={valor}>{children}</Contexto.Provider>;
 }
 
