@@ -4,7 +4,9 @@
 //
 //   api.roteiro([...minhasRegras, ...regrasDosCanais({ gerente: true })]);
 //
-// `gerente` grants MANAGE_CHANNELS, MANAGE_ROLES and MANAGE_GUILD in server 100.
+// `gerente` grants MANAGE_CHANNELS, MANAGE_ROLES and MANAGE_GUILD in server 100,
+// `moderador` MODERATE_MEMBERS and MOVE_MEMBERS; `escolar` makes it a school
+// server whose class "7º A" holds the channel "duvidas".
 
 export const BREJO = "100";
 export const LAGOA = "200";
@@ -49,13 +51,18 @@ const perfil = (m) => ({
   status: null, desde: "2026-03-01T00:00:00Z", entrou_em: "2026-05-10T00:00:00Z", servidores_em_comum: 2,
 });
 
-export function regrasDosCanais({ gerente = false, sobreposicoes = [] } = {}) {
-  const efetiva = gerente ? String(256 + 512 + 4096 + 3) : "3";
+export function regrasDosCanais({ gerente = false, moderador = false, escolar = false, sobreposicoes = [] } = {}) {
+  const efetiva = String((gerente ? 256 + 512 + 4096 : 0) + (moderador ? 16384 + 262144 : 0) + 3);
   return [
     { metodo: "GET", caminho: "/users/@me/guilds", status: 200, corpo: [
       { id: BREJO, nome: "Brejo", icone: null, sou_dono: false },
-      { id: LAGOA, nome: "Lagoa Azul", icone: null, sou_dono: false },
+      { id: LAGOA, nome: "Lagoa Azul", icone: `foto:${"ab".repeat(32)}.png`, sou_dono: false },
     ] },
+    { metodo: "GET", caminho: `/guilds/${BREJO}/turmas`, status: 200, corpo: escolar
+      ? { escolar: true, instituicao: false, turmas: [{ id: "900", nome: "7º A", canais: ["21"], canal_de_texto: "21", canal_de_aula: null }] }
+      : { escolar: false, instituicao: false, turmas: [] } },
+    { metodo: "POST", caminho: `/guilds/${BREJO}/turmas`, status: 201, corpo: { id: "901" } },
+    { metodo: "POST", prefixo: "/channels/22/voice/members/", status: 204 },
     { metodo: "GET", caminho: `/guilds/${BREJO}/channels`, status: 200, corpo: CANAIS_DO_BREJO },
     { metodo: "GET", caminho: `/guilds/${LAGOA}/channels`, status: 200, corpo: CANAIS_DA_LAGOA },
     { metodo: "GET", caminho: `/guilds/${BREJO}/unreads`, status: 200, corpo: [{ canal: "21", tem_novidade: true, lido: null }] },

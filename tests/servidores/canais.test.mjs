@@ -248,6 +248,73 @@ describe("gateway events", () => {
   });
 });
 
+describe("live data", () => {
+  it("a presence event moves a member to Offline; a room event fills the room and marks the member in voice", async () => {
+    const pagina = await abrir();
+    const coluna = pagina.getByRole("complementary", { name: "Membros" });
+    await coluna.getByText("Offline — 1").waitFor(ESPERA);
+    await esperarAte(() => gateway.estado.sessoes.size > 0 && [...gateway.estado.vivos].some((c) => c.pronta));
+    gateway.emitir("presence.updated", { conta: "4", status: "offline" });
+    await coluna.getByText("Offline — 2").waitFor(ESPERA);
+    assert.equal(await coluna.getByText(/^Membros — /).count(), 0);
+    gateway.emitir("presence.updated", { conta: "6", status: "online", atividade: { nome: "Xadrez" } });
+    await coluna.getByText("Jogando Xadrez").waitFor(ESPERA);
+
+    const lista = pagina.getByRole("navigation", { name: "Canais" });
+    await lista.getByRole("button", { name: "Perereca" }).waitFor(ESPERA);
+    gateway.emitir("voz.estado", { canal: "22", guild: "100", origem: "y", versao: 1, participantes: [{ conta: "2" }, { conta: "3", mudo: true }] });
+    await lista.getByRole("button", { name: "Rã" }).waitFor(ESPERA);
+    await lista.getByRole("button", { name: "Perereca" }).waitFor({ state: "detached", ...ESPERA });
+    await coluna.getByRole("img", { name: "Em voz em Sala de estudo" }).first().waitFor(ESPERA);
+    assert.equal(await coluna.locator(".membro").filter({ hasText: "Rã" }).getByRole("img", { name: "Em voz em Sala de estudo" }).count(), 1);
+  });
+});
+
+describe("menus", () => {
+  it("the member menu offers mention, messages, notes and the report; mention without a composer says so", async () => {
+    const pagina = await abrir();
+    const coluna = pagina.getByRole("complementary", { name: "Membros" });
+    await coluna.getByRole("button", { name: /Girino/ }).first().click({ button: "right" });
+    const menu = pagina.getByRole("menu");
+    await menu.getByRole("menuitem", { name: "Ver perfil" }).waitFor(ESPERA);
+    const rotulos = (await menu.getByRole("menuitem").allTextContents()).map((t) => t.trim());
+    assert.deepEqual(rotulos, ["Ver perfil", "Mencionar", "Enviar mensagem", "Ligar para Girino", "Adicionar nota", "Copiar @user", "Denunciar Girino"]);
+    await menu.getByRole("menuitem", { name: "Mencionar" }).click();
+    await pagina.getByText("Abra um canal de texto para mencionar.").waitFor(ESPERA);
+  });
+
+  it("a person in a room: per-listener items wait for the room, moderation follows the channel's rights", async () => {
+    const pagina = await abrir({ opcoes: { moderador: true } });
+    const lista = pagina.getByRole("navigation", { name: "Canais" });
+    await lista.getByRole("button", { name: "Girino" }).click({ button: "right" });
+    const menu = pagina.getByRole("menu");
+    await menu.getByRole("menuitem", { name: "Perfil" }).waitFor(ESPERA);
+    assert.equal(await menu.getByRole("menuitem", { name: /Silenciar para mim/ }).getAttribute("aria-disabled"), "true");
+    await menu.getByRole("menuitem", { name: /Nenhum outro canal de voz/ }).waitFor(ESPERA);
+    await menu.getByRole("menuitem", { name: "Desconectar" }).waitFor(ESPERA);
+    await menu.getByRole("menuitemcheckbox", { name: "Silenciar no servidor" }).click();
+    await esperarAte(() => recebidos("POST", "/channels/22/voice/members/3/moderate").length === 1);
+    assert.deepEqual(JSON.parse(recebidos("POST", "/channels/22/voice/members/3/moderate")[0].corpo), { silenciado: true });
+  });
+});
+
+describe("school servers", () => {
+  it("leave the class channels out of the list and offer \"Criar turma\" to managers", async () => {
+    const pagina = await abrir({ opcoes: { gerente: true, escolar: true } });
+    const lista = pagina.getByRole("navigation", { name: "Canais" });
+    await lista.getByRole("link", { name: /Sala de estudo/ }).waitFor(ESPERA);
+    await esperarAte(async () => recebidos("GET", "/guilds/100/turmas").length > 0);
+    await lista.getByRole("link", { name: /duvidas/ }).waitFor({ state: "detached", ...ESPERA });
+    await pagina.getByRole("button", { name: "Menu do servidor" }).click();
+    await pagina.getByRole("menuitem", { name: "Criar turma" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Nova turma" });
+    await dialogo.getByLabel("Nome da turma").fill("  8º B ");
+    await dialogo.getByRole("button", { name: "Criar turma" }).click();
+    await dialogo.waitFor({ state: "detached", ...ESPERA });
+    assert.deepEqual(JSON.parse(recebidos("POST", "/guilds/100/turmas")[0].corpo), { nome: "8º B", periodo: null });
+  });
+});
+
 describe("looks", () => {
   it("at 1200 and 740 px in both themes", async (t) => {
     if (!FOTOS) return t.skip("PIRELA_FOTOS names the folder for the screenshots");

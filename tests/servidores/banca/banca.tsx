@@ -9,6 +9,7 @@ import { Botao, Dialogo } from "@/fundacao/kit";
 import { ProvedorDeToast } from "@/fundacao/layout";
 import { PortaoDaSessao, ProvedorDeSessao } from "@/fundacao/sessao";
 import { ProvedorDeNucleo, type NoDeMarcacao } from "@/nucleo";
+import { ChamadaGlobal } from "@/e2ee";
 import {
   ConteudoMarcado, DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoDePermissoes, DialogoSairDoServidor,
   MenuDeContexto, ProvedorDeAutores, CONTEXTO_VAZIO, useItensDeCargos, type ItemDoMenu, PaginaDosCanais,
@@ -110,7 +111,9 @@ function Peca() {
       );
     case "canais":
       // With the client core, so the gateway's events reach the page.
-      return <ProvedorDeNucleo><PaginaDosCanais /></ProvedorDeNucleo>;
+      // With the client core, so the gateway's events reach the page, and the
+      // call layer that merges the rooms' events.
+      return <ProvedorDeNucleo><ChamadaGlobal /><PaginaDosCanais /></ProvedorDeNucleo>;
     default:
       return <p>Peça desconhecida.</p>;
   }
