@@ -17,7 +17,7 @@ import { DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoSairDoServ
 import { MenuDeContexto } from "../menu/MenuDeContexto";
 import type { ItemDoMenu } from "../menu/itens";
 import type { OcupanteDaSala, SalaDeVoz, Servidor } from "../tipos";
-import { comParticipantes } from "../membros/grupos";
+import { comParticipantes, presencaDe } from "../membros/grupos";
 import { useCanais, useSalasDeVoz } from "../canais/ganchos";
 import { DialogoCriarCanal } from "../canais/DialogosDoCanal";
 import { canaisDeTurmas, DialogoNovaTurma, palavrasDaTurma, useTurmas } from "../canais/turmas";
@@ -59,7 +59,8 @@ function BotaoDoServidor({ s, atual }: { s: Servidor; atual: boolean }) {
   const roteador = useRouter();
   const pagina = usePagina();
   const menu = useMenuDoServidor(s);
-  const foto = imagemDoAvatar(s.icone);
+  const [semFoto, setSemFoto] = useState(false);
+  const foto = semFoto ? undefined : imagemDoAvatar(s.icone);
   return (
     <li className="trilho__item">
       {atual ? <span className="trilho__pilula" aria-hidden="true" /> : null}
@@ -69,7 +70,7 @@ function BotaoDoServidor({ s, atual }: { s: Servidor; atual: boolean }) {
           style={{ background: foto?.fundo ?? corDaSemente(s.id) }}
           onClick={noClique(roteador, rotaDoServidor(s.id, pagina.ultimoCanal.get(s.id)), () => pagina.mudar({ gaveta: false }))}>
           {/* eslint-disable-next-line @next/next/no-img-element */}
-          {foto ? <img src={foto.src} alt="" className="trilho__foto" /> : iniciais(s.nome)}
+          {foto ? <img src={foto.src} alt="" className="trilho__foto" onError={() => setSemFoto(true)} /> : iniciais(s.nome)}
         </a>
       </MenuDeContexto>
       {menu.dialogos}
@@ -441,7 +442,8 @@ function PainelDeMembros({ servidor, nomeDoServidor, aoAbrirCartao }: {
   const pagina = usePagina();
   const membros = useMembros(servidor);
   const [busca, setBusca] = useState("");
-  const online = (membros.data ?? []).filter((m) => !m.bot && m.presenca && m.presenca !== "offline").length;
+  const { conta: eu } = useSessao();
+  const online = (membros.data ?? []).filter((m) => !m.bot && presencaDe(m, pagina.presencas, eu) !== "offline").length;
   return (
     <aside className="painel-de-membros" aria-label="Membros">
       <header className="painel-de-membros__topo">
