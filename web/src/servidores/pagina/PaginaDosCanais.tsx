@@ -480,7 +480,7 @@ function useMotorDaSala() {
   }, []);
   useEffect(() => {
     if (!acesso || !conta || (temAbridorDeConversa() && !nosso.current)) return;
-    const abrir: AbridorDeConversa = (alvo) => criar_dm(acesso, conta, alvo, () => toast(PROVA_AO_ABRIR)).then((r) => r.dm);
+    const abrir: AbridorDeConversa = (alvo) => criar_dm(acesso, conta, alvo, () => toast(PROVA_AO_ABRIR, { duracaoMs: 8000 })).then((r) => r.dm);
     nosso.current = abrir;
     definirAbridorDeConversa(abrir);
     return () => {
