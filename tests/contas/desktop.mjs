@@ -4,55 +4,13 @@
 // sessao_renovar; sessao_sair signs out, and the next start is signed out;
 // then the QR tab pairs through the native commands and signs in.
 //   node --experimental-websocket desktop.mjs <pirela> <the build's API base URL>
-// The program's HTTPS client reaches the stand-in through a CONNECT proxy
-// that tunnels only the web host, with a certificate for that host signed by
-// a throw-away CA that the client trusts as its system roots.
-import { execFileSync } from "node:child_process";
-import fs from "node:fs";
-import net from "node:net";
-import os from "node:os";
-import path from "node:path";
-import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
-import { ambienteIsolado, conectarAPagina, criarEspera, dormir, iniciarComInspetor } from "../apoio/inspetor.mjs";
-import { certificados } from "../apoio/paginas.mjs";
+import { entrarPorEmail, prepararPrograma, sessaoDeTeste as sessao } from "../apoio/programa-com-api.mjs";
 
 const [programa, baseDaApi] = process.argv.slice(2);
-const urlDaBase = new URL(baseDaApi);
-const hostDaWeb = urlDaBase.hostname;
-const autoridade = `${hostDaWeb}:${urlDaBase.port || "443"}`;
-const raiz = fs.mkdtempSync(path.join(os.tmpdir(), "contas-desktop-"));
-let processo = null;
-let api = null;
-let proxy = null;
-let pastaDaCa = null;
-
-async function sair(codigo, texto) {
-  if (texto) console.error(texto);
-  try { processo?.kill("SIGKILL"); } catch {}
-  try { proxy?.close(); } catch {}
-  try { await api?.fechar(); } catch {}
-  fs.rmSync(raiz, { recursive: true, force: true });
-  if (pastaDaCa) fs.rmSync(pastaDaCa, { recursive: true, force: true });
-  process.exit(codigo);
-}
-const falhar = (texto) => sair(1, `FALHOU: ${texto}`);
-setTimeout(() => falhar("time-out"), 240_000).unref();
-
-const esperar = criarEspera({ limite: 60_000, intervalo: 150, falhar });
-
-// The stand-in API, with a certificate that also names the web host.
-pastaDaCa = certificados([hostDaWeb]);
-api = await criarApiDeTeste({ certificados: pastaDaCa, base: urlDaBase.pathname });
-const raizes = path.join(raiz, "raizes");
-fs.mkdirSync(raizes);
-fs.copyFileSync(path.join(pastaDaCa, "ca.pem"), path.join(raizes, "ca.pem"));
-execFileSync("openssl", ["rehash", raizes]);
+const { api, urlDaBase, iniciar, parar, esperar, falhar, sair, recebidos } =
+  await prepararPrograma({ programa, baseDaApi, prefixo: "contas-desktop" });
 
 const CODIGO = "Pz-_" + "q".repeat(40);
-const sessao = (acesso, refresh) => ({
-  acesso, acesso_expira_em: new Date(Date.now() + 3_600_000).toISOString(),
-  expira_em: new Date(Date.now() + 30 * 86_400_000).toISOString(), conta: "7", refresh,
-});
 api.roteiro([
   { metodo: "POST", caminho: "/auth/login", status: 200, corpo: sessao("acesso-da-entrada", "refresh-da-entrada") },
   { metodo: "POST", caminho: "/auth/refresh", status: 200, corpo: sessao("acesso-renovado", "refresh-renovado") },
@@ -60,70 +18,10 @@ api.roteiro([
   { metodo: "POST", caminho: "/auth/pairing", status: 200, corpo: { codigo: CODIGO, vale_por_s: 120 } },
 ]);
 
-// CONNECT proxy: the web host goes to the stand-in, anything else is refused.
-proxy = net.createServer((cliente) => {
-  cliente.once("data", (cabeca) => {
-    const linha = cabeca.toString("latin1").split("\r\n")[0] ?? "";
-    const [, alvo] = /^CONNECT (\S+) HTTP\/1\.[01]$/.exec(linha) ?? [];
-    if (alvo !== autoridade) {
-      cliente.end("HTTP/1.1 403 Forbidden\r\n\r\n");
-      return;
-    }
-    const destino = net.connect(api.porta, "127.0.0.1", () => {
-      cliente.write("HTTP/1.1 200 Connection Established\r\n\r\n");
-      destino.pipe(cliente);
-      cliente.pipe(destino);
-    });
-    destino.on("error", () => cliente.destroy());
-    cliente.on("error", () => destino.destroy());
-  });
-});
-await new Promise((ok) => proxy.listen(0, "127.0.0.1", ok));
-const enderecoDoProxy = `http://127.0.0.1:${proxy.address().port}`;
-
-const ambiente = {
-  ...ambienteIsolado(raiz),
-  https_proxy: enderecoDoProxy, HTTPS_PROXY: enderecoDoProxy, no_proxy: "", NO_PROXY: "",
-  SSL_CERT_DIR: raizes, SSL_CERT_FILE: path.join(raizes, "ca.pem"),
-};
-
-// The page, through the web inspector; an evaluation that fails (a page
-// being replaced) answers undefined instead of ending the test.
-async function conectar(porta) {
-  const pagina = await conectarAPagina(porta, esperar);
-  const avaliar = async (expressao) => {
-    const r = await pagina.avaliar(expressao, { limite: 5000 });
-    if (!r || r.error || r.result?.wasThrown) return undefined;
-    return r.result.result.value;
-  };
-  return { avaliar, fechar: pagina.fechar };
-}
-
-async function iniciar() {
-  let porta;
-  ({ processo, porta } = await iniciarComInspetor(programa, ambiente));
-  const pagina = await conectar(porta);
-  await esperar(async () => (await pagina.avaliar("typeof window.__PIRELA_IPC__ === 'object' && document.readyState === 'complete'")) === true,
-    "the page and its IPC object");
-  return pagina;
-}
-
-async function parar() {
-  const fim = new Promise((ok) => processo.once("exit", ok));
-  processo.kill("SIGTERM");
-  const morto = await Promise.race([fim.then(() => true), dormir(10_000).then(() => false)]);
-  if (!morto) {
-    processo.kill("SIGKILL");
-    await fim;
-  }
-  processo = null;
-}
-
 // Opens /entrar (a full load) and answers where the page settles: "/" when
 // it left for home (signed in), "/entrar" when it stays (signed out: the QR
 // tab then asks for a pairing code, which only happens once the session is
 // known to be out).
-const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
 async function abrirEntrar(pagina) {
   const codigosAntes = recebidos("POST", "/auth/pairing").length;
   await pagina.avaliar("(window.__velha = true, location.assign('/entrar'), true)");
@@ -146,20 +44,7 @@ const abas = await pagina.avaliar("JSON.stringify([...document.querySelectorAll(
 if (abas !== JSON.stringify(["QR code pelo app", "E-mail"])) falhar(`tabs on the desktop: ${abas}`);
 
 // 2. Sign in through the e-mail form.
-await pagina.avaliar(`(() => {
-  document.getElementById('aba-email').click();
-  return true; })()`);
-await esperar(async () => (await pagina.avaliar("!!document.querySelector('input[type=password]')")) === true, "the e-mail form");
-await pagina.avaliar(`(() => {
-  const por = (campo, valor) => {
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(campo, valor);
-    campo.dispatchEvent(new Event('input', { bubbles: true }));
-  };
-  por(document.querySelector('input[type=email]'), 'ana@exemplo.com');
-  por(document.querySelector('input[type=password]'), 'senha certa');
-  [...document.querySelectorAll('button[type=submit]')].find(b => b.textContent === 'Entrar').click();
-  return true; })()`);
-await esperar(async () => (await pagina.avaliar("location.pathname")) === "/", "the page to leave /entrar after signing in");
+await entrarPorEmail(pagina, esperar);
 const logins = recebidos("POST", "/auth/login");
 if (logins.length !== 1) falhar(`${logins.length} login requests`);
 if (logins[0].corpo !== JSON.stringify({ codigo_mfa: null, email: "ana@exemplo.com", plataforma: "windows", senha: "senha certa" })) {
