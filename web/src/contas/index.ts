@@ -1,5 +1,7 @@
 // The account pages: sign-in, sign-up, the e-mail links, device pairing,
-// and the settings page with account security and the protection of minors.
+// the settings page with account security, the protection of minors and the
+// educational account, and the pages a link leads to (invite, friend code,
+// privacy) with the client core's diagnostic page.
 import "./contas.css";
 
 export { PaginaEntrar } from "./componentes/PaginaEntrar";
@@ -12,3 +14,7 @@ export { BlocoDeAcesso, BlocoDoTelefone } from "./configuracoes/SecaoConta";
 export { LinhaDeChave } from "./configuracoes/Pecas";
 export { SECOES_DAS_CONFIGURACOES, ROTULOS_DA_FAIXA, TITULOS_DAS_PROTECOES, CATEGORIAS_DE_DENUNCIA, rotuloDaCategoria, lerFaixa, type Faixa } from "./configuracoes/regras";
 export { DADOS_DA_EMPRESA, ENCARREGADO_DE_DADOS, type DadosDaEmpresa, type EncarregadoDeDados } from "./empresa";
+export { PaginaConvite } from "./paginas/PaginaConvite";
+export { PaginaAdicionar } from "./paginas/PaginaAdicionar";
+export { PaginaPrivacidade } from "./paginas/PaginaPrivacidade";
+export { PaginaDiagnostico } from "./paginas/PaginaDiagnostico";

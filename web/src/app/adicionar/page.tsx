@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaAdicionar } from "@/contas";
 
-export default function PaginaAdicionar() {
-  return <PaginaProvisoria nome="Adicionar contato" />;
+export default function Adicionar() {
+  return <PaginaAdicionar />;
 }

@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaConvite } from "@/contas";
 
-export default function PaginaConvite() {
-  return <PaginaProvisoria nome="Convite" />;
+export default function Convite() {
+  return <PaginaConvite />;
 }

@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaDiagnostico } from "@/contas";
 
-export default function PaginaDiagnostico() {
-  return <PaginaProvisoria nome="Diagnóstico" />;
+export default function Diagnostico() {
+  return <PaginaDiagnostico />;
 }

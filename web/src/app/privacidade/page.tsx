@@ -1,8 +1,8 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
 import type { Metadata } from "next";
+import { PaginaPrivacidade } from "@/contas";
 
 export const metadata: Metadata = { title: { absolute: "Privacidade · Pirela" } };
 
-export default function PaginaPrivacidade() {
-  return <PaginaProvisoria nome="Aviso de privacidade" />;
+export default function Privacidade() {
+  return <PaginaPrivacidade />;
 }

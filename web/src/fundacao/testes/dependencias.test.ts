@@ -18,7 +18,7 @@ const PERMITIDOS_NA_FUNDACAO: Record<string, string[]> = {
 const TOLERADOS: [string, string][] = [
   // Both WebAssembly glues are generated into one folder of the client core.
   ["e2ee/", "nucleo/gerado/"],
-  // The gateway has no public entry yet.
+  // The client core's provider came before the gateway's public entry.
   ["nucleo/ProvedorDeNucleo.tsx", "gateway/useGateway"],
 ];
 
@@ -44,7 +44,7 @@ function alvoEmSrc(arquivo: string, especificador: string): string | null {
 
 // Every folder under src but the routes and the foundations is an area.
 // Areas that have no public entry yet.
-const SEM_ENTRADA = ["gateway"];
+const SEM_ENTRADA: string[] = [];
 
 const AREAS = fs.readdirSync(SRC, { withFileTypes: true })
   .filter((e) => e.isDirectory() && e.name !== "app" && e.name !== "fundacao")
