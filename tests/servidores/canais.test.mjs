@@ -283,6 +283,16 @@ describe("menus", () => {
     await pagina.getByText("Abra um canal de texto para mencionar.").waitFor(ESPERA);
   });
 
+  it("the message button opens the conversation through the encrypted messages and goes there", async () => {
+    const pagina = await abrir();
+    const coluna = pagina.getByRole("complementary", { name: "Membros" });
+    await coluna.getByRole("button", { name: "Mensagem para Girino", exact: true }).click();
+    await esperarAte(() => pagina.evaluate(() => window.__rotas.some((r) => r.startsWith("push /mensagens?dm="))));
+    const rota = (await pagina.evaluate(() => window.__rotas)).find((r) => r.startsWith("push /mensagens?dm="));
+    const dm = new URLSearchParams(rota.split("?")[1]).get("dm");
+    assert.deepEqual(api.mensagens.dms.get(dm)?.membros, ["1", "3"]);
+  });
+
   it("a person in a room: per-listener items wait for the room, moderation follows the channel's rights", async () => {
     const pagina = await abrir({ opcoes: { moderador: true } });
     const lista = pagina.getByRole("navigation", { name: "Canais" });
