@@ -5,7 +5,7 @@
 //   api.roteiro([...minhasRegras, ...regrasDosCanais({ gerente: true })]);
 //
 // `gerente` grants MANAGE_CHANNELS, MANAGE_ROLES and MANAGE_GUILD in server 100,
-// `moderador` MODERATE_MEMBERS and MOVE_MEMBERS; `escolar` makes it a school
+// `moderador` MANAGE_MESSAGES, MODERATE_MEMBERS and MOVE_MEMBERS; `escolar` makes it a school
 // server whose class "7º A" holds the channel "duvidas".
 
 export const BREJO = "100";
@@ -52,7 +52,7 @@ const perfil = (m) => ({
 });
 
 export function regrasDosCanais({ gerente = false, moderador = false, escolar = false, sobreposicoes = [] } = {}) {
-  const efetiva = String((gerente ? 256 + 512 + 4096 : 0) + (moderador ? 16384 + 262144 : 0) + 3);
+  const efetiva = String((gerente ? 256 + 512 + 4096 : 0) + (moderador ? 4 + 16384 + 262144 : 0) + 3);
   return [
     { metodo: "GET", caminho: "/users/@me/guilds", status: 200, corpo: [
       { id: BREJO, nome: "Brejo", icone: null, sou_dono: false },
@@ -63,6 +63,12 @@ export function regrasDosCanais({ gerente = false, moderador = false, escolar = 
       : { escolar: false, instituicao: false, turmas: [] } },
     { metodo: "POST", caminho: `/guilds/${BREJO}/turmas`, status: 201, corpo: { id: "901" } },
     { metodo: "POST", prefixo: "/channels/22/voice/members/", status: 204 },
+    { metodo: "GET", caminho: "/channels/10/pins", status: 200, corpo: [
+      { mensagem: "700", conteudo: "Leiam as regras antes de postar", autor: "2", por: "1", em: "2026-06-01T12:00:00Z" },
+      { mensagem: "701", conteudo: null, autor: null, por: "2", em: "2026-06-02T12:00:00Z" },
+    ] },
+    { metodo: "DELETE", prefixo: "/channels/10/pins/", status: 204 },
+    { metodo: "GET", caminho: "/channels/10/threads", status: 200, corpo: [{ id: "800", nome: "Provas de junho", criada_em: "2026-06-03T12:00:00Z" }] },
     { metodo: "GET", caminho: `/guilds/${BREJO}/channels`, status: 200, corpo: CANAIS_DO_BREJO },
     { metodo: "GET", caminho: `/guilds/${LAGOA}/channels`, status: 200, corpo: CANAIS_DA_LAGOA },
     { metodo: "GET", caminho: `/guilds/${BREJO}/unreads`, status: 200, corpo: [{ canal: "21", tem_novidade: true, lido: null }] },

@@ -325,6 +325,33 @@ describe("school servers", () => {
   });
 });
 
+describe("side panels", () => {
+  it("pins: deleted ones, who pinned them, unpinning; threads open in their own panel and Escape closes", async () => {
+    const pagina = await abrir({ busca: "&servidor=100&canal=10", opcoes: { moderador: true } });
+    await pagina.getByRole("button", { name: "Mensagens fixadas" }).click();
+    const fixadas = pagina.getByRole("complementary", { name: "Mensagens fixadas" });
+    await fixadas.getByText("Leiam as regras antes de postar").waitFor(ESPERA);
+    await fixadas.getByText("Esta mensagem foi apagada.").waitFor(ESPERA);
+    await fixadas.getByText("Fixada por Sapo · 01/06/2026").waitFor(ESPERA);
+    assert.equal(await fixadas.getByText("Mais antiga que o trecho aberto da conversa").count(), 2);
+    const antes = recebidos("GET", "/channels/10/pins").length;
+    await fixadas.getByRole("button", { name: "Desafixar" }).first().click();
+    await esperarAte(() => recebidos("DELETE", "/channels/10/pins/700").length === 1 && recebidos("GET", "/channels/10/pins").length > antes);
+    await pagina.keyboard.press("Escape");
+    await fixadas.waitFor({ state: "detached", ...ESPERA });
+
+    await pagina.getByRole("button", { name: "Tópicos" }).click();
+    const topicos = pagina.getByRole("complementary", { name: "Tópicos" });
+    await topicos.getByRole("button", { name: /Provas de junho/ }).click();
+    await topicos.waitFor({ state: "detached", ...ESPERA });
+    const topico = pagina.getByRole("complementary", { name: "Provas de junho" });
+    await topico.locator('[data-canal="800"]').waitFor({ state: "attached", ...ESPERA });
+    // The thread closes with its channel.
+    await pagina.getByRole("navigation", { name: "Canais" }).getByRole("link", { name: /duvidas/ }).click();
+    await topico.waitFor({ state: "detached", ...ESPERA });
+  });
+});
+
 describe("looks", () => {
   it("at 1200 and 740 px in both themes", async (t) => {
     if (!FOTOS) return t.skip("PIRELA_FOTOS names the folder for the screenshots");

@@ -27,6 +27,7 @@ import { CartaoDoMembro } from "../membros/CartaoDoMembro";
 import { ListaDeMembros } from "../membros/ListaDeMembros";
 import { CaixaDeMencoes } from "./CaixaDeMencoes";
 import { Retomar } from "./Retomar";
+import { PainelDeFixadas, PainelDeTopicos, PainelDoTopico } from "./Paineis";
 import { ESTREITA_ATE, MEMBROS_AO_LADO_DESDE, ProvedorDaPagina, useLarguraDaJanela, usePagina } from "./estado";
 import { dataDoSilencio, useItensDeNotificacao } from "./notificacoes";
 
@@ -320,6 +321,12 @@ function Canais() {
   const deTurmas = useMemo(() => canaisDeTurmas(turmas.data), [turmas.data]);
   const canal = useMemo(() => canais.data?.find((c) => c.id === idDoCanal) ?? null, [canais.data, idDoCanal]);
   const membrosAoLado = largura >= MEMBROS_AO_LADO_DESDE;
+  const emConversa = Boolean(idDoServidor && canal && canal.tipo !== "voz" && canal.tipo !== "palco" && canal.tipo !== "forum");
+
+  // A thread closes with its channel.
+  useEffect(() => {
+    if (pagina.topico && pagina.topico.canal !== idDoCanal) pagina.mudar({ topico: null });
+  }, [idDoCanal]); // eslint-disable-line react-hooks/exhaustive-deps
 
   useEffect(() => {
     if (idDoServidor && idDoCanal) pagina.lembrarCanal(idDoServidor, idDoCanal);
@@ -376,6 +383,9 @@ function Canais() {
           {falhaDaLista ? <div className="barra-de-falha" role="alert">{falhaDaLista}</div> : null}
           <div className="area-principal__corpo">
             {principal}
+            {emConversa && pagina.fixadas ? <PainelDeFixadas servidor={idDoServidor!} canal={canal!.id} /> : null}
+            {emConversa && pagina.topicos ? <PainelDeTopicos canal={canal!.id} /> : null}
+            {emConversa && pagina.topico?.canal === canal!.id ? <PainelDoTopico /> : null}
             {membrosAoLado && pagina.membros && idDoServidor ? (
               <aside className="coluna-de-membros" aria-label="Membros">
                 <ListaDeMembros servidor={idDoServidor} aoAbrirCartao={abrirCartao("lista")} />

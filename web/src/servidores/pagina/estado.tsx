@@ -14,11 +14,19 @@ export interface CartaoAberto {
   devolverFoco: HTMLElement | null;
 }
 
+/** The thread open in the side panel. */
+export interface TopicoAberto {
+  id: string;
+  canal: string;
+  nome: string;
+}
+
 export interface EstadoDaPagina {
   membros: boolean;
   painelDeMembros: boolean;
   fixadas: boolean;
   topicos: boolean;
+  topico: TopicoAberto | null;
   caixa: boolean;
   gaveta: boolean;
   retomar: boolean;
@@ -37,7 +45,7 @@ const Contexto = createContext<EstadoDaPagina | null>(null);
 
 export function ProvedorDaPagina({ children }: { children: ReactNode }) {
   const [s, setS] = useState({
-    membros: true, painelDeMembros: false, fixadas: false, topicos: false, caixa: false, gaveta: false, retomar: false,
+    membros: true, painelDeMembros: false, fixadas: false, topicos: false, topico: null as TopicoAberto | null, caixa: false, gaveta: false, retomar: false,
     recolhidas: new Set<string>() as ReadonlySet<string>, ultimoCanal: new Map<string, string>() as ReadonlyMap<string, string>,
     cartao: null as CartaoAberto | null,
     presencas: new Map<string, AoVivo>() as ReadonlyMap<string, AoVivo>,
