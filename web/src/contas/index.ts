@@ -3,6 +3,7 @@
 // educational account, and the pages a link leads to (invite, friend code,
 // privacy) with the client core's diagnostic page.
 import "./contas.css";
+import "./perfil/perfil.css";
 
 export { PaginaEntrar } from "./componentes/PaginaEntrar";
 export { PaginaCadastro } from "./componentes/PaginaCadastro";

@@ -11,6 +11,7 @@ import { useEstreito } from "../ganchos";
 import { ENCARREGADO_DE_DADOS } from "../empresa";
 import { usePasskeys, useTelefone } from "./consultas";
 import { BlocoDoTelefone, SecaoConta } from "./SecaoConta";
+import { EditorDoPerfilNoCelular, SecaoPerfil } from "../perfil/SecaoPerfil";
 import { SecaoIdade } from "./SecaoIdade";
 import { SecaoSupervisao } from "./SecaoSupervisao";
 import { SecaoEducacional } from "../educacional/SecaoEducacional";
@@ -40,6 +41,7 @@ function SecaoPorPreparar({ chave }: { chave: ChaveDaSecao }) {
 
 function Secao({ chave, de }: { chave: ChaveDaSecao; de: string | null }) {
   switch (chave) {
+    case "perfil": return <SecaoPerfil />;
     case "conta": return <SecaoConta de={de} />;
     case "idade": return <SecaoIdade de={de} />;
     case "supervisao": return <SecaoSupervisao />;
@@ -179,15 +181,6 @@ function ListaCompacta({ de, volta }: { de: string | null; volta: string }) {
   );
 }
 
-function EditorDoPerfil({ de }: { de: string | null }) {
-  return (
-    <>
-      <Link href={enderecoDaSecao("perfil", de)} className="config-volta">Voltar</Link>
-      <SecaoPorPreparar chave="perfil" />
-    </>
-  );
-}
-
 function Configuracoes() {
   const consulta = useSearchParams();
   const estreito = useEstreito();
@@ -201,7 +194,7 @@ function Configuracoes() {
     return (
       <main className="config config--estreita">
         {vista.tipo === "lista" ? <ListaCompacta de={de} volta={volta} /> : null}
-        {vista.tipo === "editor" ? <EditorDoPerfil de={de} /> : null}
+        {vista.tipo === "editor" ? <EditorDoPerfilNoCelular de={de} /> : null}
         {vista.tipo === "secao" ? (
           <>
             <Link href={enderecoDaSecao("perfil", de)} className="config-volta">Você</Link>
