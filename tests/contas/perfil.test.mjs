@@ -111,7 +111,7 @@ describe("image editor", () => {
   it("a cover is straightened and sent as a 1500×500 WebP", async () => {
     const pagina = await abrir([responder("PUT", "/users/@me/cover/foto", null, 204)]);
     await pagina.getByRole("button", { name: "Editar capa" }).click();
-    await escolherArquivo(pagina, pagina.getByRole("button", { name: "Enviar imagem de capa (3:1)" }), "capa-1800x600.jpg");
+        await escolherArquivo(pagina, pagina.getByRole("button", { name: "Enviar imagem de capa (3:1)" }), "capa-1800x600.jpg");
     const editor = pagina.getByRole("dialog", { name: "Editar capa" });
     await editor.getByLabel("Endireitar").fill("15");
     await editor.getByRole("button", { name: "Vintage" }).click();
@@ -247,15 +247,16 @@ describe("per-server profiles", () => {
       responder("PATCH", "/guilds/20/members/@me", {}),
     ]);
     await pagina.getByRole("tab", { name: "Perfis por servidor" }).click();
-    await pagina.getByText("Turma B (personalizado)").waitFor(ESPERA);
+    await pagina.getByRole("radio", { name: "Turma B (personalizado)" }).waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("radio", { name: "Clube do Sapo", exact: true }).isChecked(), true);
     const apelido = pagina.getByLabel("Apelido no servidor");
     assert.equal(await apelido.getAttribute("placeholder"), "Ana (perfil principal)");
     await apelido.fill("Ana do Sapo");
-    await pagina.getByText("Turma B").click();
+    await pagina.getByRole("radio", { name: "Turma B (personalizado)" }).check({ force: true });
     assert.equal(await apelido.inputValue(), "Aninha");
     await apelido.fill("");
     await pagina.getByText("Você tem alterações não salvas em 2 servidores.").waitFor(ESPERA);
-    await pagina.getByText("Clube do Sapo").click();
+    await pagina.getByRole("radio", { name: "Clube do Sapo (personalizado)" }).check({ force: true });
     assert.equal(await apelido.inputValue(), "Ana do Sapo");
     await pagina.getByRole("button", { name: "Salvar" }).click();
     await pagina.getByText("Perfil salvo.").waitFor(ESPERA);

@@ -100,11 +100,13 @@ export function PerfisPorServidor({ estreito, previa }: { estreito: boolean; pre
           const personalizado = a.apelido.trim() !== "" || a.sobre.trim() !== "";
           return (
             <label key={s.id} className="perfil-servidores__item">
-              <input type="radio" name="servidor-do-perfil" className="sr-only" checked={s.id === servidor.id} onChange={() => setEscolhido(s.id)} />
-              <Avatar nome={s.nome} semente={s.id} imagem={s.icone?.startsWith("foto:") ? s.icone : null} tamanho={32} />
-              <span>{s.nome}</span>
+              <input type="radio" name="servidor-do-perfil" className="sr-only" checked={s.id === servidor.id} onChange={() => setEscolhido(s.id)}
+                aria-label={`${s.nome}${personalizado ? " (personalizado)" : ""}`} />
+              <span aria-hidden="true" className="perfil-servidores__icone">
+                <Avatar nome={s.nome} semente={s.id} imagem={s.icone?.startsWith("foto:") ? s.icone : null} tamanho={32} />
+              </span>
+              <span aria-hidden="true">{s.nome}</span>
               {personalizado ? <span className="perfil-servidores__ponto" aria-hidden="true" /> : null}
-              {personalizado ? <span className="sr-only"> (personalizado)</span> : null}
             </label>
           );
         })}

@@ -181,20 +181,6 @@ function BlocoDaCapaEFoto({ perfil, f, envio, estreito, aoAbrirCatalogo, aoAbrir
       <div className="perfil-capa" style={fundoDaCapa(d)}>
         <Botao variante="secundario" className="perfil-capa__editar" aria-expanded={painel} onClick={() => setPainel(!painel)}>Editar capa</Botao>
       </div>
-      {painel ? (
-        <div className="perfil-capa__painel" role="group" aria-label="Editar capa">
-          <div className="perfil-cores">
-            {CORES_DE_PERFIL.map((c) => (
-              <button key={c.id} type="button" className="perfil-cor" aria-label={`Capa ${c.nome}`} title={`Capa ${c.nome}`}
-                aria-pressed={(f.form.capa ?? f.form.cor) === c.id && !d.capaImagem} style={{ background: varDaCor(c.id) }}
-                onClick={() => f.escolherCapa(c.id)} />
-            ))}
-          </div>
-          {perfil.pode_subir_foto
-            ? <Botao variante="secundario" onClick={() => envio.escolher("capa")}>{estreito ? "Escolher da galeria (3:1)" : "Enviar imagem de capa (3:1)"}</Botao>
-            : <p className="perfil-nota">Imagem de capa só a partir dos 16 anos.</p>}
-        </div>
-      ) : null}
       <div className="perfil-foto">
         {estreito ? (
           <button type="button" className="perfil-foto__botao" aria-label="Foto de perfil" onClick={aoAbrirFolhaDaFoto}>
@@ -213,6 +199,20 @@ function BlocoDaCapaEFoto({ perfil, f, envio, estreito, aoAbrirCatalogo, aoAbrir
           </div>
         ) : null}
       </div>
+      {painel ? (
+        <div className="perfil-capa__painel" role="group" aria-label="Editar capa">
+          <div className="perfil-cores">
+            {CORES_DE_PERFIL.map((c) => (
+              <button key={c.id} type="button" className="perfil-cor" aria-label={`Capa ${c.nome}`} title={`Capa ${c.nome}`}
+                aria-pressed={(f.form.capa ?? f.form.cor) === c.id && !d.capaImagem} style={{ background: varDaCor(c.id) }}
+                onClick={() => f.escolherCapa(c.id)} />
+            ))}
+          </div>
+          {perfil.pode_subir_foto
+            ? <Botao variante="secundario" onClick={() => envio.escolher("capa")}>{estreito ? "Escolher da galeria (3:1)" : "Enviar imagem de capa (3:1)"}</Botao>
+            : <p className="perfil-nota">Imagem de capa só a partir dos 16 anos.</p>}
+        </div>
+      ) : null}
       {envio.erro ? <LinhaDeAlerta>{envio.erro}</LinhaDeAlerta> : null}
     </section>
   );
