@@ -187,30 +187,14 @@ export const INICIO_DA_VINHETA = 0.45;
 
 type Matriz = readonly [number, number, number, number, number, number, number, number, number];
 
-function matrizDeSaturacao(s: number): Matriz {
-  return [
-    0.213 + 0.787 * s, 0.715 - 0.715 * s, 0.072 - 0.072 * s,
-    0.213 - 0.213 * s, 0.715 + 0.285 * s, 0.072 - 0.072 * s,
-    0.213 - 0.213 * s, 0.715 - 0.715 * s, 0.072 + 0.928 * s,
-  ];
-}
+const IDENTIDADE: Matriz = [1, 0, 0, 0, 1, 0, 0, 0, 1];
+const LUMINANCIA: Matriz = [0.213, 0.715, 0.072, 0.213, 0.715, 0.072, 0.213, 0.715, 0.072];
+const SEPIA: Matriz = [0.393, 0.769, 0.189, 0.349, 0.686, 0.168, 0.272, 0.534, 0.131];
+const CINZA: Matriz = [0.2126, 0.7152, 0.0722, 0.2126, 0.7152, 0.0722, 0.2126, 0.7152, 0.0722];
 
-function matrizDeSepia(v: number): Matriz {
-  const s = 1 - limitar(v, 0, 1);
-  return [
-    0.393 + 0.607 * s, 0.769 - 0.769 * s, 0.189 - 0.189 * s,
-    0.349 - 0.349 * s, 0.686 + 0.314 * s, 0.168 - 0.168 * s,
-    0.272 - 0.272 * s, 0.534 - 0.534 * s, 0.131 + 0.869 * s,
-  ];
-}
-
-function matrizDeCinza(v: number): Matriz {
-  const s = 1 - limitar(v, 0, 1);
-  return [
-    0.2126 + 0.7874 * s, 0.7152 - 0.7152 * s, 0.0722 - 0.0722 * s,
-    0.2126 - 0.2126 * s, 0.7152 + 0.2848 * s, 0.0722 - 0.0722 * s,
-    0.2126 - 0.2126 * s, 0.7152 - 0.7152 * s, 0.0722 + 0.9278 * s,
-  ];
+/** The identity moved toward `alvo` by `quanto` (beyond 1 or below 0 it extrapolates, as saturate does). */
+function rumo(alvo: Matriz, quanto: number): Matriz {
+  return IDENTIDADE.map((v, i) => v + (alvo[i]! - v) * quanto) as unknown as Matriz;
 }
 
 function matrizDeMatiz(graus: number): Matriz {
@@ -228,7 +212,9 @@ const grampo = (v: number) => (v < 0 ? 0 : v > 1 ? 1 : v);
 
 /** Applies the filter functions in place to RGBA bytes (alpha untouched). */
 export function aplicarFuncoes(pixels: Uint8ClampedArray, f: Funcoes): void {
-  const matrizes = [matrizDeSaturacao(f.saturate), matrizDeSepia(f.sepia), matrizDeCinza(f.grayscale), matrizDeMatiz(f.hueRotate)];
+  const matrizes = [
+    rumo(LUMINANCIA, 1 - f.saturate), rumo(SEPIA, limitar(f.sepia, 0, 1)), rumo(CINZA, limitar(f.grayscale, 0, 1)), matrizDeMatiz(f.hueRotate),
+  ];
   for (let i = 0; i < pixels.length; i += 4) {
     let r = grampo((pixels[i]! / 255) * f.brightness);
     let g = grampo((pixels[i + 1]! / 255) * f.brightness);
