@@ -26,7 +26,7 @@ describe("the application", () => {
     const pagina = await abrir([
       { metodo: "POST", caminho: "/users/@me/educational", status: 403, corpo: { code: "AGE_RESTRICTED" }, vezes: 1 },
     ]);
-    const consultar = pagina.getByRole("button", { name: "Consultar" });
+    const consultar = pagina.getByRole("button", { name: "Consultar", exact: true });
     const cnpj = pagina.getByLabel("CNPJ");
     await cnpj.fill("12.345.678/0001-9");
     assert.equal(await consultar.isDisabled(), true);
@@ -61,7 +61,7 @@ describe("the application", () => {
     assert.equal(await endereco.getByLabel("UF").inputValue(), "SP");
     await endereco.getByLabel("Tipo").selectOption("unidade");
 
-    const pedir = pagina.getByRole("button", { name: "Pedir a conta educacional" });
+    const pedir = pagina.getByRole("button", { name: "Pedir a conta educacional", exact: true });
     await pedir.click();
     await pagina.getByText("Sem o termo, não há conta educacional.").waitFor(ESPERA);
     await contato.getByLabel("Nome").fill("A");
@@ -87,20 +87,20 @@ describe("the application", () => {
   it("a registration not active stops the ask; one written in lower case is active", async () => {
     const pagina = await abrir();
     await pagina.getByLabel("CNPJ").fill("99888777000166");
-    await pagina.getByRole("button", { name: "Consultar" }).click();
+    await pagina.getByRole("button", { name: "Consultar", exact: true }).click();
     await pagina.getByText("Só CNPJ ATIVO na Receita pede a conta educacional.").waitFor(ESPERA);
-    const pedir = pagina.getByRole("button", { name: "Pedir a conta educacional" });
+    const pedir = pagina.getByRole("button", { name: "Pedir a conta educacional", exact: true });
     assert.equal(await pedir.isDisabled(), true);
     assert.equal(await pedir.getAttribute("title"), "Só CNPJ ATIVO na Receita pede a conta.");
 
     await pagina.getByLabel("CNPJ").fill("11222333000181");
-    await pagina.getByRole("button", { name: "Consultar" }).click();
+    await pagina.getByRole("button", { name: "Consultar", exact: true }).click();
     await pagina.getByRole("heading", { name: "Cursos Livres Ltda" }).waitFor(ESPERA);
     assert.equal(await pedir.isDisabled(), false);
     assert.equal(await pagina.getByText("Só CNPJ ATIVO na Receita pede a conta educacional.").count(), 0);
 
     await pagina.getByLabel("CNPJ").fill("00000000000000");
-    await pagina.getByRole("button", { name: "Consultar" }).click();
+    await pagina.getByRole("button", { name: "Consultar", exact: true }).click();
     await pagina.getByText("CNPJ não encontrado na Receita.").waitFor(ESPERA);
   });
 

@@ -4,9 +4,9 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useId, useRef, useState, type ReactNode } from "react";
 import { chavesDeConsulta, explicarFalha, FalhaDaApi } from "@/fundacao/api";
-import { Carregando, FalhaAoCarregar } from "@/fundacao/kit";
+import { Botao, Carregando, FalhaAoCarregar } from "@/fundacao/kit";
 import { tamanhoLegivel } from "@/e2ee";
-import { Botao, Campo, LinhaDeAlerta } from "../componentes/Pecas";
+import { Campo, LinhaDeAlerta } from "../componentes/Pecas";
 import { useAcesso } from "../configuracoes/consultas";
 import * as api from "./api";
 import {
@@ -108,13 +108,13 @@ function Contatos({ contatos, mudar, mostrarErros }: {
             <Campo rotulo="Telefone" type="tel" inputMode="tel" value={c.telefone} erro={e.telefone}
               onChange={(ev) => trocar(i, "telefone", ev.target.value)} />
             {contatos.length > 1 ? (
-              <Botao variante="link" onClick={() => mudar(contatos.filter((_, j) => j !== i))}>{`Remover contato ${n}`}</Botao>
+              <Botao onClick={() => mudar(contatos.filter((_, j) => j !== i))}>{`Remover contato ${n}`}</Botao>
             ) : null}
           </fieldset>
         );
       })}
       {contatos.length < MAXIMO_DE_CONTATOS ? (
-        <Botao variante="secundario" onClick={() => mudar([...contatos, novoContato()])}>Adicionar contato</Botao>
+        <Botao onClick={() => mudar([...contatos, novoContato()])}>Adicionar contato</Botao>
       ) : null}
     </section>
   );
@@ -151,7 +151,7 @@ function Enderecos({ enderecos, mudar, mostrarErros }: {
             <Escolha rotulo="Tipo" valor={e.tipo} opcoes={TIPOS_DE_ENDERECO} aoMudar={(v) => trocar(i, {}, { tipo: v })} />
             <div className="educ-linha-do-cep">
               <Campo rotulo="CEP" inputMode="numeric" maxLength={9} value={e.cep} erro={erros.cep} onChange={texto("cep")} />
-              <Botao variante="secundario" disabled={cep.length !== 8} motivo="Digite os 8 dígitos do CEP." ocupado={item.buscando}
+              <Botao indisponivel={cep.length !== 8 ? "Digite os 8 dígitos do CEP." : null} ocupado={item.buscando}
                 onClick={() => void buscar(i, cep)}>Buscar CEP</Botao>
             </div>
             {item.erroDoCep ? <LinhaDeAlerta>{item.erroDoCep}</LinhaDeAlerta> : null}
@@ -162,12 +162,12 @@ function Enderecos({ enderecos, mudar, mostrarErros }: {
             <Campo rotulo="Município" value={e.municipio} erro={erros.municipio} onChange={texto("municipio")} />
             <Escolha rotulo="UF" valor={e.uf} erro={erros.uf} aoMudar={(v) => trocar(i, {}, { uf: v })}
               opcoes={[{ valor: "", rotulo: "—" }, ...UFS.map((uf) => ({ valor: uf, rotulo: uf }))]} />
-            <Botao variante="link" onClick={() => mudar((lista) => lista.filter((_, j) => j !== i))}>{`Remover endereço ${n}`}</Botao>
+            <Botao onClick={() => mudar((lista) => lista.filter((_, j) => j !== i))}>{`Remover endereço ${n}`}</Botao>
           </fieldset>
         );
       })}
       {enderecos.length < MAXIMO_DE_ENDERECOS ? (
-        <Botao variante="secundario" onClick={() => mudar((lista) => [...lista, { dados: novoEndereco(), conferido: false, buscando: false, erroDoCep: null }])}>
+        <Botao onClick={() => mudar((lista) => [...lista, { dados: novoEndereco(), conferido: false, buscando: false, erroDoCep: null }])}>
           Adicionar endereço
         </Botao>
       ) : null}
@@ -217,7 +217,7 @@ function Pedido({ versao }: { versao: string }) {
       <div className="educ-linha-do-cep">
         <Campo rotulo="CNPJ" inputMode="numeric" maxLength={18} placeholder="00.000.000/0000-00" value={cnpj}
           dica="Consultamos a Receita e preenchemos o cadastro." onChange={(e) => setCnpj(e.target.value)} />
-        <Botao variante="secundario" disabled={digitosDoCnpj.length !== 14} motivo="Digite os 14 dígitos do CNPJ."
+        <Botao indisponivel={digitosDoCnpj.length !== 14 ? "Digite os 14 dígitos do CNPJ." : null}
           ocupado={consulta.isPending} onClick={() => consulta.mutate(digitosDoCnpj)}>Consultar</Botao>
       </div>
       {falhaDaConsulta ? <LinhaDeAlerta>{falhaDaConsulta}</LinhaDeAlerta> : null}
@@ -231,7 +231,7 @@ function Pedido({ versao }: { versao: string }) {
       </label>
       {mostrarErros && erros.termo ? <LinhaDeAlerta>{erros.termo}</LinhaDeAlerta> : null}
       {falhaDoEnvio ? <LinhaDeAlerta>{falhaDoEnvio}</LinhaDeAlerta> : null}
-      <Botao type="submit" disabled={!ativa} motivo="Só CNPJ ATIVO na Receita pede a conta." ocupado={envio.isPending}>
+      <Botao variante="principal" type="submit" indisponivel={!ativa ? "Só CNPJ ATIVO na Receita pede a conta." : null} ocupado={envio.isPending}>
         Pedir a conta educacional
       </Botao>
     </form>
@@ -288,7 +288,7 @@ function Documentos({ documentos }: { documentos: api.Documento[] }) {
               escolhido(e.target.files?.[0]);
               e.target.value = "";
             }} />
-          <Botao variante="secundario" ocupado={envio.isPending} onClick={() => escolha.current?.click()}>Enviar documento</Botao>
+          <Botao ocupado={envio.isPending} onClick={() => escolha.current?.click()}>Enviar documento</Botao>
         </>
       )}
     </section>
@@ -342,11 +342,11 @@ function FormularioDoEmail({ atual }: { atual: api.ConfiguracaoDoSmtp | null }) 
         <Campo rotulo="Remetente" type="email" placeholder={EXEMPLO_DE_REMETENTE} value={f.remetente} erro={erros.remetente}
           onChange={mudar("remetente")} />
         {falhaDaGravacao ? <LinhaDeAlerta>{falhaDaGravacao}</LinhaDeAlerta> : null}
-        <Botao type="submit" ocupado={gravacao.isPending}>Salvar</Botao>
+        <Botao variante="principal" type="submit" ocupado={gravacao.isPending}>Salvar</Botao>
       </form>
       {atual ? (
         <div className="educ-teste">
-          <Botao variante="secundario" ocupado={teste.isPending || atual.teste === "pedido"} onClick={() => teste.mutate()}>
+          <Botao ocupado={teste.isPending || atual.teste === "pedido"} onClick={() => teste.mutate()}>
             Enviar um e-mail de teste
           </Botao>
           <p role="status" className="config-nota">{linhaDoTeste(atual.teste, atual.motivo_do_teste)}</p>

@@ -8,7 +8,8 @@ import { useState } from "react";
 import { explicarFalha, FalhaDaApi } from "@/fundacao/api";
 import { useSessao } from "@/fundacao/sessao";
 import { criar_dm } from "@/e2ee";
-import { Botao, CartaoCentral, Campo, LinhaDeAlerta } from "../componentes/Pecas";
+import { Botao } from "@/fundacao/kit";
+import { CartaoCentral, Campo, LinhaDeAlerta } from "../componentes/Pecas";
 import { useFragmento } from "../ganchos";
 import { adicionarPeloCodigo, type ResultadoDoCodigo } from "./api";
 import { codigoDeAmigoDoTexto, codigoDoFragmento } from "./regras";
@@ -28,7 +29,7 @@ function Resultado({ resultado }: { resultado: ResultadoDoCodigo }) {
     <>
       <p role="status">{`Você e ${resultado.nome} agora são amigos.`}</p>
       {conversa.error ? <LinhaDeAlerta>{explicarFalha(conversa.error, "abrir a conversa")}</LinhaDeAlerta> : null}
-      <Botao ocupado={conversa.isPending || conversa.isSuccess} onClick={() => conversa.mutate()}>Abrir conversa</Botao>
+      <Botao variante="principal" ocupado={conversa.isPending || conversa.isSuccess} onClick={() => conversa.mutate()}>Abrir conversa</Botao>
     </>
   );
 }
@@ -54,7 +55,7 @@ function Adicionar() {
           onChange={(e) => setTexto(e.target.value)} />
       )}
       {falha ? <LinhaDeAlerta>{falha}</LinhaDeAlerta> : null}
-      <Botao type="submit" disabled={codigo === null} motivo="Falta o código" ocupado={adicao.isPending}>Adicionar</Botao>
+      <Botao variante="principal" type="submit" indisponivel={codigo === null ? "Falta o código" : null} ocupado={adicao.isPending}>Adicionar</Botao>
     </form>
   );
 }

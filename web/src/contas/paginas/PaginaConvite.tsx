@@ -6,9 +6,9 @@ import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
 import { Suspense } from "react";
 import { explicarFalha, FalhaDaApi } from "@/fundacao/api";
-import { Avatar, Carregando, FalhaAoCarregar, tocarSom } from "@/fundacao/kit";
+import { Avatar, Botao, Carregando, FalhaAoCarregar, tocarSom } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
-import { Aviso, Botao, CartaoCentral, LinhaDeAlerta } from "../componentes/Pecas";
+import { Aviso, CartaoCentral, LinhaDeAlerta } from "../componentes/Pecas";
 import { gravarConvitePendente, removerConvitePendente } from "../regras";
 import { aceitarConvite, lerPreviaDoConvite, type PreviaDoConvite } from "./api";
 import "./paginas.css";
@@ -76,7 +76,7 @@ function Convite({ codigo }: { codigo: string }) {
       <LinhaDoServidor previa={previa.data} />
       <p>Ao aceitar, você entra no servidor e as pessoas dele passam a ver seu nome de exibição.</p>
       {aceite.error ? <LinhaDeAlerta>{explicarFalha(aceite.error, "aceitar o convite")}</LinhaDeAlerta> : null}
-      <Botao ocupado={aceite.isPending || aceite.isSuccess} onClick={() => aceite.mutate()}>Aceitar convite</Botao>
+      <Botao variante="principal" ocupado={aceite.isPending || aceite.isSuccess} onClick={() => aceite.mutate()}>Aceitar convite</Botao>
       <Link href="/" className="contas-botao contas-botao--link" onClick={() => removerConvitePendente()}>Agora não</Link>
     </CartaoCentral>
   );

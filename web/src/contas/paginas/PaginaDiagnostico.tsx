@@ -6,7 +6,8 @@ import { BASE_DA_API, ENDERECO_DO_GATEWAY } from "@/fundacao/config";
 import { useSessao } from "@/fundacao/sessao";
 import { ConexaoDoGateway, INTENTS_DA_PAGINA, type AvisoDoGateway, type EstadoDaConexao } from "@/gateway";
 import { NucleoDoCliente } from "@/nucleo";
-import { Botao, Campo } from "../componentes/Pecas";
+import { Botao } from "@/fundacao/kit";
+import { Campo } from "../componentes/Pecas";
 import { acrescentar, horaLocal, type LinhaDoRegistro } from "./regras";
 import "./paginas.css";
 
@@ -96,9 +97,11 @@ export function PaginaDiagnostico() {
         <Campo rotulo="Token de acesso" type="password" autoComplete="off" placeholder="cole aqui o token que /auth/login devolveu"
           value={token} onChange={(e) => setToken(e.target.value)} />
         <div className="paginas-botoes">
-          <Botao type="submit" disabled={limpo === "" || carga.tipo !== "pronta"}
-            motivo={carga.tipo !== "pronta" ? "O núcleo ainda não carregou." : "Cole o token primeiro."}>Conectar</Botao>
-          <Botao variante="secundario" disabled={carga.tipo !== "pronta"} motivo="O núcleo ainda não carregou."
+          <Botao variante="principal" type="submit"
+            indisponivel={carga.tipo !== "pronta" ? "O núcleo ainda não carregou." : limpo === "" ? "Cole o token primeiro." : null}>
+            Conectar
+          </Botao>
+          <Botao indisponivel={carga.tipo !== "pronta" ? "O núcleo ainda não carregou." : null}
             onClick={() => conexao.current?.desconectar()}>Desconectar</Botao>
         </div>
       </form>
