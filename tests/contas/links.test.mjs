@@ -4,6 +4,7 @@
 // Run: node --test tests/contas/links.test.mjs (needs web/out).
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
+import { rotearGateway } from "../apoio/gateway-por-rota.mjs";
 import { suiteDePaginas } from "../apoio/paginas.mjs";
 
 const ESPERA = { timeout: 20_000 };
@@ -164,18 +165,7 @@ describe("/diagnostico", () => {
   it("connects by hand with the trimmed token, logs what the core decided, and disconnects", async () => {
     suite.api.roteiro([FORA]);
     const { ctx } = await suite.contexto({ viewport: { width: 1200, height: 800 } });
-    const sockets = [];
-    await ctx.routeWebSocket(/\/gateway$/, (ws) => {
-      const s = { ws, recebidos: [] };
-      sockets.push(s);
-      ws.onMessage((texto) => {
-        const q = JSON.parse(String(texto));
-        s.recebidos.push(q);
-        if (q.op === "identify") ws.send(JSON.stringify({ op: "ready", conta: "42" }));
-        if (q.op === "heartbeat") ws.send(JSON.stringify({ op: "heartbeat_ack" }));
-      });
-      ws.send(JSON.stringify({ op: "hello", intervalo_ms: 30000, sessao: "s1" }));
-    });
+    const sockets = await rotearGateway(ctx, (s) => s.ws.send(JSON.stringify({ op: "ready", conta: "42" })));
     const pagina = await ctx.newPage();
     await pagina.goto(suite.paginas.origem + "/diagnostico");
     await pagina.getByRole("heading", { name: "Diagnóstico do núcleo" }).waitFor(ESPERA);

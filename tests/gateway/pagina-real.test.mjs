@@ -10,6 +10,7 @@ import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 import { iniciarServidor } from "../web/servidor.mjs";
+import { rotearGateway } from "../apoio/gateway-por-rota.mjs";
 import { esperarAte } from "./gateway-de-teste.mjs";
 
 const AQUI = path.dirname(fileURLToPath(import.meta.url));
@@ -47,18 +48,7 @@ function ponteFalsa(tokens, validadeMs) {
 async function abrir(tokens, validadeMs, aoIdentificar) {
   const ctx = await navegador.newContext();
   await ctx.route(/\/api\/v1\//, (r) => r.fulfill({ status: 200, contentType: "application/json", body: "null" }));
-  const sockets = [];
-  await ctx.routeWebSocket(/\/gateway$/, (ws) => {
-    const s = { ws, recebidos: [] };
-    sockets.push(s);
-    ws.onMessage((texto) => {
-      const q = JSON.parse(String(texto));
-      s.recebidos.push(q);
-      if (q.op === "identify") aoIdentificar(s, q);
-      if (q.op === "heartbeat") ws.send(JSON.stringify({ op: "heartbeat_ack" }));
-    });
-    ws.send(JSON.stringify({ op: "hello", intervalo_ms: 30000, sessao: `s${sockets.length}` }));
-  });
+  const sockets = await rotearGateway(ctx, aoIdentificar);
   const pagina = await ctx.newPage();
   await pagina.addInitScript(ponteFalsa(tokens, validadeMs));
   await pagina.goto(servidor.origem + "/privacidade");

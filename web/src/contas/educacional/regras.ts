@@ -170,15 +170,9 @@ export interface Contato {
   telefone: string;
 }
 
-export interface Endereco {
+/** An address of the application: the registry's fields and its kind. */
+export interface Endereco extends EnderecoDaReceita {
   tipo: string;
-  cep: string;
-  logradouro: string;
-  numero: string;
-  complemento: string;
-  bairro: string;
-  municipio: string;
-  uf: string;
 }
 
 export type ErrosDoContato = Partial<Record<keyof Contato, string>>;
