@@ -68,16 +68,49 @@ function anexoValido(v: unknown): v is AnexoCifrado {
   );
 }
 
+/** The quoted message a reply carries. */
+export interface Resposta {
+  id: string;
+  autor: string;
+  trecho: string;
+}
+
+export interface MensagemLida {
+  texto: string;
+  anexos: AnexoCifrado[];
+  resposta?: Resposta;
+  encaminhada?: true;
+}
+
 /** The text and attachments of a message; a text that is not an attachment message is plain. */
-export function lerAnexos(texto: string): { texto: string; anexos: AnexoCifrado[] } {
+export function lerAnexos(texto: string): MensagemLida {
   const j = lerPrefixado(texto, PREFIXO_ANEXO);
   if (!j) return { texto, anexos: [] };
   const anexos = Array.isArray(j.anexos) ? j.anexos.filter(anexoValido) : [];
   const r = objeto(j.resposta);
   const resposta =
-    !!r && typeof r.id === "string" && typeof r.autor === "string" && typeof r.trecho === "string" && r.trecho.length <= 141;
+    !!r && typeof r.id === "string" && typeof r.autor === "string" && typeof r.trecho === "string" && r.trecho.length <= 141
+      ? { id: r.id, autor: r.autor, trecho: r.trecho }
+      : undefined;
   if (anexos.length === 0 && !resposta && j.encaminhada !== true) return { texto, anexos: [] };
-  return { texto: typeof j.texto === "string" ? j.texto : "", anexos };
+  return {
+    texto: typeof j.texto === "string" ? j.texto : "",
+    anexos,
+    ...(resposta ? { resposta } : {}),
+    ...(j.encaminhada === true ? { encaminhada: true as const } : {}),
+  };
+}
+
+/** The text to send: plain when it has neither attachments nor a reply or forward mark. */
+export function anexoEmTexto(
+  texto: string,
+  anexos: readonly AnexoCifrado[],
+  extras: { resposta?: Resposta | null; encaminhada?: boolean } = {},
+): string {
+  const resposta = extras.resposta ?? undefined;
+  const encaminhada = extras.encaminhada === true;
+  if (anexos.length === 0 && !resposta && !encaminhada) return texto;
+  return `${PREFIXO_ANEXO}\n${JSON.stringify({ texto, anexos, ...(resposta ? { resposta } : {}), ...(encaminhada ? { encaminhada } : {}) })}`;
 }
 
 function duracao(ms: number | undefined): string {

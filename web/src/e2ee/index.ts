@@ -102,3 +102,64 @@ export {
   type FalhaDeAnexo,
 } from "./conversa";
 export { PaginaDasMensagens } from "./PaginaDasMensagens";
+// The composer's and the message views' shared pieces.
+export { anexoEmTexto, lerAnexos, type Resposta, type MensagemLida } from "./formatos";
+export {
+  cifrar_anexo,
+  decifrar_anexo,
+  subir_anexos_da_dm,
+  baixar_anexo_da_dm,
+  denunciar_midia,
+  relatar_falha_de_download,
+  comoMostrar,
+  FalhaAoBaixar,
+  type ArquivoParaSubir,
+  type ComoMostrar,
+} from "./anexos";
+export {
+  AnexoDaDm,
+  AnexosDaDm,
+  AnexosDoCanal,
+  PreviaDeTexto,
+  useUrlDoAnexo,
+  caixaDaImagem,
+  duracaoLegivel,
+  type AnexoDoCanal,
+  type BaixadorDoCanal,
+} from "./componentes/Anexos";
+export { SeletorDeEmoji, PreviaDeEmojis, EmojiMostrado } from "./componentes/SeletorDeEmoji";
+export { carregarEmojis, buscarEmojis, emojiProprio, guardarRecente, lerRecentes, CHAVE_DOS_RECENTES } from "./emojis";
+export { useMencoes, ListaDeMencoes, type Mencoes } from "./componentes/Mencoes";
+export {
+  gatilhoDaMencao,
+  ordenarCandidatos,
+  inserirMencao,
+  formaDaMencao,
+  MAXIMO_DE_SUGESTOES,
+  type CandidatoDeMencao,
+  type TipoDeMencao,
+  type Gatilho,
+} from "./mencoes";
+export {
+  ZonaDeSoltar,
+  useSelecao,
+  BarraDeSelecao,
+  CaixaDeSelecao,
+  useFimDaFita,
+  textoDaSelecao,
+  type Selecao,
+  type AcaoDaSelecao,
+} from "./componentes/Conversas";
+export { GravadorDeVoz } from "./componentes/GravadorDeVoz";
+export { gravarVoz, vozParaEnviar, NOME_DA_MENSAGEM_DE_VOZ, VOZ_MAXIMA_MS } from "./voz";
+export { AvisoDeLinkDoApp, EmbedDeApp, MensagemDeModelo, PreviaDeLinkDaMensagem } from "./componentes/Conteudos";
+export {
+  primeiroLink,
+  buscarPreviaDeLink,
+  lerEmbed,
+  linkAbrivel,
+  type EmbedDoApp,
+  type ModeloDeMensagem,
+  type BotaoDeApp,
+  type PreviaDeLink,
+} from "./conteudos";
