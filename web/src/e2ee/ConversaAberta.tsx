@@ -1,40 +1,66 @@
 "use client";
-// One open conversation: the decrypted history with its actions applied, and
-// the composer that sends text through the engine.
+// One open conversation: the decrypted history with its actions applied, the
+// composer, and what acts on messages (replies, forwarding, selection, data,
+// verification of the conversation's code).
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import Link from "next/link";
 import { useRouter } from "next/navigation";
-import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
-import { apiConversas } from "@/fundacao/api";
-import { Botao, DialogoDeConfirmacao } from "@/fundacao/kit";
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { apiConversas, FalhaDaApi } from "@/fundacao/api";
+import { Avatar, Botao, DialogoDeConfirmacao, lerPresenca } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
+import { useNucleo } from "@/nucleo";
+import { ConteudoMarcado } from "@/servidores";
+import { subir_anexos_da_dm, type ArquivoParaSubir } from "./anexos";
 import { CHAVE_DAS_DMS, chaveDaDm } from "./avisos";
+import { usarLigacao } from "./chamada";
+import { AnexosDaDm } from "./componentes/Anexos";
+import { BarraDeSelecao, CaixaDeSelecao, useFimDaFita, useSelecao, ZonaDeSoltar } from "./componentes/Conversas";
+import { EmojiMostrado, SeletorDeEmoji } from "./componentes/SeletorDeEmoji";
+import { Compositor, type RespostaEmCurso } from "./Compositor";
 import {
   aplicarAcoes,
+  avisoDeApagadas,
+  avisoDeCopia,
+  escolherArquivos,
+  estadoDaVerificacao,
   itensDaConversa,
   marcaDeLeitura,
   nomeDaConversa,
+  perguntaDeApagar,
   rotuloDaReacao,
   textoDaAcao,
+  textoParaCopiar,
+  trechoDaResposta,
   type Acao,
   type ConversaResumo,
   type MensagemMostrada,
 } from "./conversa";
-import { lerAnexos, TEXTO_ILEGIVEL } from "./formatos";
-import { enviar_dm, reiniciar_dm, sincronizar_dm } from "./motor";
+import { DialogoDeEncaminhar, DialogoDosDados, DialogoDeVerificacao, type ParaEncaminhar } from "./DialogosDaConversa";
+import { anexoEmTexto, lerAnexos, previaDaMensagem, TEXTO_ILEGIVEL } from "./formatos";
+import { enviar_dm, ler_conferido, reiniciar_dm, sincronizar_dm } from "./motor";
 import { compararIds } from "./ordem";
+import { usarSala } from "./sala";
 
 export const INTERVALO_DA_CONVERSA_MS = 30_000;
-const FIM_DISTANCIA_PX = 24;
 
 const hora = (t: number) => {
   const d = new Date(t);
   return `${String(d.getHours()).padStart(2, "0")}:${String(d.getMinutes()).padStart(2, "0")}`;
 };
 
+const PRESENCA_NA_CONVERSA: Record<string, string> = { online: "online", ausente: "ausente", "nao-perturbe": "não perturbe" };
+
+const FALHA_DO_TEXTO = "Não consegui enviar. Sua mensagem continua no campo — tente de novo.";
+
+function textoDaFalhaDoEnvio(e: unknown): string {
+  return e instanceof FalhaDaApi && e.mensagem ? e.mensagem : FALHA_DO_TEXTO;
+}
+
 export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaResumo | null | undefined }) {
   const { acesso, conta } = useSessao();
   const dados = useQueryClient();
+  const { marcar: marcarTexto } = useNucleo();
   // Until the list says whether this is a request, nothing is marked read.
   const marcar = !!resumo && !resumo.pedido;
   const conversa = useQuery({
@@ -43,19 +69,26 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
     enabled: !!acesso && !!conta && resumo !== undefined,
     refetchInterval: INTERVALO_DA_CONVERSA_MS,
   });
+  const conferido = useQuery({
+    queryKey: ["dm-conferido", dm],
+    queryFn: () => ler_conferido(conta!, dm),
+    enabled: !!conta,
+    staleTime: 0,
+  });
   const nome = resumo ? nomeDaConversa(resumo.com) : "Conversa";
   const nomes = useMemo(() => new Map((resumo?.com ?? []).map((p) => [p.conta, p.nome])), [resumo]);
+  const nomeDe = useCallback((c: string) => (c === conta ? "Você" : (nomes.get(c) ?? "Alguém")), [conta, nomes]);
   const mostradas = useMemo(() => aplicarAcoes(conversa.data?.mensagens ?? []), [conversa.data]);
   const itens = itensDaConversa(mostradas, conta ?? "", (c) => nomes.get(c) ?? null, Date.now());
   const esperando = conversa.data?.situacao === "esperando";
+  const codigo = conversa.data?.codigo ?? null;
+  const verificacao = estadoDaVerificacao(codigo, conferido.data);
+  const membros = useMemo(
+    () => (resumo?.com ?? []).map((p) => ({ id: p.conta, nome: p.nome, tipo: "pessoa" as const })),
+    [resumo],
+  );
 
-  // The timeline stays at the bottom while it is there, and sending forces it.
-  const fita = useRef<HTMLOListElement>(null);
-  const noFim = useRef(true);
-  useEffect(() => {
-    const f = fita.current;
-    if (f && noFim.current) f.scrollTop = f.scrollHeight;
-  }, [itens.length, conversa.dataUpdatedAt]);
+  const fita = useFimDaFita<HTMLOListElement>();
 
   // The read mark follows the last message; a failed one goes again on the next refresh.
   const marcada = useRef<string | null>(null);
@@ -86,7 +119,7 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
   const [falhaAoRecomecar, setFalhaAoRecomecar] = useState(false);
 
   const enviado = async () => {
-    noFim.current = true;
+    fita.fixar();
     await dados.invalidateQueries({ queryKey: chaveDaDm(dm) });
     void dados.invalidateQueries({ queryKey: CHAVE_DAS_DMS });
   };
@@ -94,11 +127,13 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
   // Edits, deletions and reactions are messages of their own.
   const [falhaDaAcao, setFalhaDaAcao] = useState(false);
   const [editando, setEditando] = useState<string | null>(null);
-  const [apagar, setApagar] = useState<MensagemMostrada | null>(null);
-  const aplicar = async (a: Acao): Promise<boolean> => {
+  const [apagar, setApagar] = useState<MensagemMostrada[] | null>(null);
+  const [reagindo, setReagindo] = useState<string | null>(null);
+  const [aviso, setAviso] = useState<string | null>(null);
+  const aplicar = async (...acoes: Acao[]): Promise<boolean> => {
     setFalhaDaAcao(false);
     try {
-      await enviar_dm(acesso!, conta!, dm, textoDaAcao(a), "controle");
+      for (const a of acoes) await enviar_dm(acesso!, conta!, dm, textoDaAcao(a), "controle");
       await enviado();
       return true;
     } catch {
@@ -108,119 +143,371 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
   };
   const podeAgir = conversa.data?.situacao === "dentro" && !resumo?.pedido;
 
+  // The composer's state lives here: a drop on the timeline sends with it.
+  const [texto, setTexto] = useState("");
+  const [resposta, setResposta] = useState<RespostaEmCurso | null>(null);
+  const [enviando, setEnviando] = useState<"texto" | "arquivos" | null>(null);
+  const [falhaDoEnvio, setFalhaDoEnvio] = useState<string | null>(null);
+  const [foco, setFoco] = useState(0);
+  const podeEnviar = podeAgir && !esperando && enviando === null;
+  const extras = () => ({ resposta: resposta ? { id: resposta.id, autor: resposta.autor, trecho: resposta.trecho } : null });
+
+  const enviarTexto = async () => {
+    const limpo = texto.trim();
+    if (limpo === "" || !podeEnviar) return;
+    setEnviando("texto");
+    setFalhaDoEnvio(null);
+    try {
+      await enviar_dm(acesso!, conta!, dm, anexoEmTexto(limpo, [], extras()));
+      setTexto("");
+      setResposta(null);
+      await enviado();
+    } catch {
+      // The text stays in the box for another try.
+      setFalhaDoEnvio(FALHA_DO_TEXTO);
+    } finally {
+      setEnviando(null);
+    }
+  };
+  const enviarArquivos = async (arquivos: ArquivoParaSubir[]) => {
+    if (!podeEnviar) return;
+    fita.fixar();
+    setEnviando("arquivos");
+    setFalhaDoEnvio(null);
+    try {
+      const anexos = await subir_anexos_da_dm(acesso!, dm, arquivos);
+      try {
+        await enviar_dm(acesso!, conta!, dm, anexoEmTexto(texto.trim(), anexos, extras()));
+      } catch {
+        setFalhaDoEnvio(FALHA_DO_TEXTO);
+        return;
+      }
+      setTexto("");
+      setResposta(null);
+      await enviado();
+    } catch (e) {
+      setFalhaDoEnvio(textoDaFalhaDoEnvio(e) === FALHA_DO_TEXTO ? "Não consegui enviar o arquivo." : textoDaFalhaDoEnvio(e));
+    } finally {
+      setEnviando(null);
+    }
+  };
+  const escolher = (lista: File[]) => {
+    const r = escolherArquivos(lista);
+    if ("erro" in r) return setFalhaDoEnvio(r.erro);
+    void enviarArquivos(r.arquivos.map((f) => ({ dados: f, nome: f.name, tipo: f.type })));
+  };
+
+  const selecao = useSelecao();
+  const chaveDaSelecao = `dm:${dm}`;
+  const selecionadas = selecao.chave === chaveDaSelecao ? mostradas.filter((m) => selecao.ids.has(m.id)) : [];
+  const selecionando = selecionadas.length > 0;
+  const textoMostrado = (m: MensagemMostrada) => m.editada ?? lerAnexos(m.texto).texto;
+  const [encaminhar, setEncaminhar] = useState<ParaEncaminhar[] | null>(null);
+  const [dadosDe, setDadosDe] = useState<MensagemMostrada | null>(null);
+  const [verificar, setVerificar] = useState(false);
+  const paraEncaminhar = (m: MensagemMostrada): ParaEncaminhar => {
+    const lido = lerAnexos(m.texto);
+    return { texto: m.editada ?? lido.texto, anexos: lido.anexos };
+  };
+
+  const copiar = async () => {
+    const lista = selecionadas.filter((m) => !m.aviso);
+    try {
+      await navigator.clipboard.writeText(textoParaCopiar(lista.map((m) => ({ ...m, texto: textoMostrado(m) })), nomeDe));
+      setAviso(avisoDeCopia(lista.length));
+      selecao.limpar();
+    } catch {
+      setAviso("Não consegui copiar.");
+    }
+  };
+
+  const ligacao = usarLigacao((s) => s.fase.tipo);
+  const ligar = usarLigacao((s) => s.ligar);
+  const naSala = usarSala((s) => s.situacao.tipo !== "fora");
+  const [ligarComVideo, setLigarComVideo] = useState<boolean | null>(null);
+  const umAUm = !!resumo && !resumo.grupo && resumo.com.length === 1;
+  const podeLigar = umAUm && !resumo.pedido && !esperando && (ligacao === "nada" || ligacao === "terminada");
+  const pedirLigacao = (video: boolean) => (naSala ? setLigarComVideo(video) : void ligar(dm, video));
+
+  const presenca = umAUm ? lerPresenca(resumo.com[0]!.presenca) : null;
+  const linhaDePresenca = umAUm
+    ? (PRESENCA_NA_CONVERSA[presenca ?? ""] ?? null)
+    : resumo?.grupo
+      ? `${resumo.com.filter((p) => { const x = lerPresenca(p.presenca); return !!x && x !== "offline"; }).length} online`
+      : null;
+
+  const corpoDoTexto = (t: string): ReactNode => {
+    const nos = marcarTexto(t);
+    return nos ? <ConteudoMarcado nos={nos} /> : t;
+  };
+
   return (
     <section className="conversa" aria-label={nome}>
       <header className="conversa__topo">
         <Link href="/" className="conversa__voltar">
           Voltar às conversas
         </Link>
-        <div>
+        <Avatar nome={nome} tamanho={32} presenca={umAUm ? presenca : null} imagem={umAUm ? resumo.com[0]!.avatar : null} semente={umAUm ? resumo.com[0]!.conta : dm} />
+        <div className="conversa__titulo">
           <h2>{nome}</h2>
+          {linhaDePresenca && <p className="conversa__presenca">{linhaDePresenca}</p>}
           <p className="conversa__sub">Mensagem direta · criptografada de ponta a ponta</p>
         </div>
+        <div className="conversa__botoes-do-topo">
+          {podeLigar && (
+            <>
+              <button type="button" aria-label={`Ligar para ${nome}`} title={`Ligar para ${nome}`} onClick={() => pedirLigacao(false)}>
+                Ligar
+              </button>
+              <button type="button" aria-label={`Ligação de vídeo com ${nome}`} title={`Ligação de vídeo com ${nome}`} onClick={() => pedirLigacao(true)}>
+                Vídeo
+              </button>
+            </>
+          )}
+          {codigo && (
+            <button type="button" onClick={() => setVerificar(true)} aria-pressed={verificacao === "verificado"}>
+              {verificacao === "verificado" ? "Verificado" : "Verificar"}
+            </button>
+          )}
+          <Link href="/configuracoes?secao=mensagens">Sobre a criptografia</Link>
+        </div>
       </header>
-      {conversa.isError && !conversa.data && (
-        <p role="alert">Não consegui buscar as mensagens. Tentando de novo…</p>
+      <DialogoDeConfirmacao
+        aberto={ligarComVideo !== null}
+        aoMudar={(a) => !a && setLigarComVideo(null)}
+        titulo="Ligar encerra a chamada da sala"
+        texto="Você sai da sala de voz para fazer esta ligação."
+        confirmar="Ligar"
+        aoConfirmar={() => {
+          const video = ligarComVideo;
+          setLigarComVideo(null);
+          if (video !== null) void ligar(dm, video);
+        }}
+      />
+      {verificacao === "mudou" && (
+        <div role="alert" className="conversa__alerta">
+          <p>
+            O código de verificação mudou desde que você o conferiu com {nome}: um aparelho entrou ou saiu da conversa. Se não foi um
+            aparelho novo dela, não confie nas mensagens até conferir de novo.
+          </p>
+          <Botao onClick={() => setVerificar(true)}>Conferir de novo</Botao>
+        </div>
       )}
-      {conversa.isPending ? (
-        <p role="status">Carregando…</p>
-      ) : (
-        <ol
-          ref={fita}
-          className="conversa__fita"
-          aria-label="Mensagens"
-          onScroll={(e) => {
-            const f = e.currentTarget;
-            noFim.current = f.scrollHeight - f.scrollTop - f.clientHeight < FIM_DISTANCIA_PX;
-          }}
-        >
-          {itens.map((item) => {
-            if (item.tipo !== "mensagem") {
+      {codigo && conta && (
+        <DialogoDeVerificacao
+          aberto={verificar}
+          aoMudar={setVerificar}
+          conta={conta}
+          dm={dm}
+          nome={nome}
+          codigo={codigo}
+          verificado={verificacao === "verificado"}
+        />
+      )}
+      {conversa.isError && !conversa.data && <p role="alert">Não consegui buscar as mensagens. Tentando de novo…</p>}
+      <ZonaDeSoltar alvo={nome} ativa={podeEnviar} aoSoltar={escolher}>
+        {conversa.isPending ? (
+          <p role="status">Carregando…</p>
+        ) : (
+          <ol ref={fita.ref} className="conversa__fita" aria-label="Mensagens">
+            {itens.map((item) => {
+              if (item.tipo !== "mensagem") {
+                return (
+                  <li key={item.id} id={`dm-msg-${item.id}`} className="conversa__aviso">
+                    {item.texto}
+                    {item.tipo === "sinal" && <time> · {hora(item.instante)}</time>}
+                  </li>
+                );
+              }
+              const m = item.m;
+              const propria = m.autor === conta;
+              const lido = lerAnexos(m.texto);
+              const textoAtual = m.editada ?? lido.texto;
+              const lida = propria && !!resumo?.lido_ate && compararIds(resumo.lido_ate, m.id.split(".")[0]!) >= 0;
+              const ilegivel = m.texto === TEXTO_ILEGIVEL;
+              const selecionavel = !m.apagada;
+              const marcadaNaSelecao = selecao.chave === chaveDaSelecao && selecao.ids.has(m.id);
               return (
-                <li key={item.id} id={`dm-msg-${item.id}`} className="conversa__aviso">
-                  {item.texto}
-                  {item.tipo === "sinal" && <time> · {hora(item.instante)}</time>}
+                <li
+                  key={item.id}
+                  id={`dm-msg-${item.id}`}
+                  className={`conversa__mensagem${item.compacta ? " conversa__mensagem--compacta" : ""}${propria ? " conversa__mensagem--propria" : ""}${marcadaNaSelecao ? " conversa__mensagem--selecionada" : ""}`}
+                >
+                  {item.dia && <p className="conversa__dia">{item.dia}</p>}
+                  {selecionando && selecionavel && (
+                    <CaixaDeSelecao
+                      rotulo={`${nomeDe(m.autor)}, ${hora(item.instante)}: ${previaDaMensagem(m.texto) || textoAtual}`}
+                      marcada={marcadaNaSelecao}
+                      aoMudar={() => selecao.alternar(chaveDaSelecao, m.id)}
+                    />
+                  )}
+                  {resumo?.grupo && !propria && !item.compacta && <p className="conversa__autor">{nomes.get(m.autor) ?? "Alguém"}</p>}
+                  {m.apagada ? (
+                    <p className="conversa__apagada">Mensagem apagada</p>
+                  ) : (
+                    <>
+                      {lido.encaminhada && <p className="conversa__encaminhada">Encaminhada</p>}
+                      {lido.resposta && (
+                        <button
+                          type="button"
+                          className="conversa__citacao"
+                          onClick={() => document.getElementById(`dm-msg-${lido.resposta!.id}`)?.scrollIntoView({ behavior: "smooth", block: "center" })}
+                        >
+                          <strong>{nomeDe(lido.resposta.autor)}</strong> {lido.resposta.trecho}
+                        </button>
+                      )}
+                      <AnexosDaDm anexos={lido.anexos} />
+                      {editando === m.id ? (
+                        <EdicaoNoLugar
+                          original={textoAtual}
+                          cancelar={() => setEditando(null)}
+                          salvar={async (novo) => {
+                            if (await aplicar({ tipo: "editar", alvo: m.id, texto: novo })) setEditando(null);
+                          }}
+                        />
+                      ) : (
+                        (textoAtual !== "" || m.editada !== undefined) && (
+                          <div className={`conversa__texto${ilegivel ? " conversa__texto--ilegivel" : ""}`}>
+                            {ilegivel ? textoAtual : corpoDoTexto(textoAtual)}
+                            {m.editada !== undefined && <span className="conversa__editada"> (editado)</span>}
+                          </div>
+                        )
+                      )}
+                    </>
+                  )}
+                  {m.reacoes.size > 0 && (
+                    <div className="conversa__reacoes" role="group" aria-label="Reações">
+                      {[...m.reacoes].map(([emoji, quem]) => {
+                        const minha = quem.has(conta ?? "");
+                        return (
+                          <button
+                            key={emoji}
+                            type="button"
+                            aria-pressed={minha}
+                            aria-label={rotuloDaReacao(emoji, quem, conta ?? "", (c) => nomes.get(c) ?? "alguém")}
+                            disabled={!podeAgir}
+                            onClick={() => void aplicar({ tipo: "reagir", alvo: m.id, emoji, sim: !minha })}
+                          >
+                            <EmojiMostrado valor={emoji} /> {quem.size}
+                          </button>
+                        );
+                      })}
+                    </div>
+                  )}
+                  {podeAgir && !m.apagada && editando !== m.id && !ilegivel && (
+                    <div role="toolbar" aria-label="Ações da mensagem" className={`conversa__acoes${reagindo === m.id ? " conversa__acoes--aberta" : ""}`}>
+                      <button type="button" aria-expanded={reagindo === m.id} onClick={() => setReagindo(reagindo === m.id ? null : m.id)}>
+                        Reagir
+                      </button>
+                      <button
+                        type="button"
+                        onClick={() => {
+                          setResposta({ id: m.id, autor: m.autor, nomeDoAutor: nomeDe(m.autor), trecho: trechoDaResposta(textoAtual || previaDaMensagem(m.texto)) });
+                          setFoco((f) => f + 1);
+                        }}
+                      >
+                        Responder
+                      </button>
+                      <button type="button" onClick={() => selecao.iniciar(chaveDaSelecao, m.id)}>
+                        Selecionar
+                      </button>
+                      {propria && textoAtual.trim() !== "" && (
+                        <button type="button" onClick={() => setEditando(m.id)}>
+                          Editar mensagem
+                        </button>
+                      )}
+                      <button type="button" onClick={() => setEncaminhar([paraEncaminhar(m)])}>
+                        Encaminhar
+                      </button>
+                      {propria && (
+                        <button type="button" onClick={() => setDadosDe(m)}>
+                          Dados da mensagem
+                        </button>
+                      )}
+                      {propria && (
+                        <button type="button" onClick={() => setApagar([m])}>
+                          Apagar mensagem
+                        </button>
+                      )}
+                      {reagindo === m.id && (
+                        <SeletorDeEmoji
+                          aoFechar={() => setReagindo(null)}
+                          aoEscolher={(emoji) => {
+                            setReagindo(null);
+                            void aplicar({ tipo: "reagir", alvo: m.id, emoji, sim: !m.reacoes.get(emoji)?.has(conta ?? "") });
+                          }}
+                        />
+                      )}
+                    </div>
+                  )}
+                  <small className="conversa__hora">
+                    <time>{hora(item.instante)}</time>
+                    {propria && <span> · {lida ? "Lida" : "Enviada"}</span>}
+                  </small>
                 </li>
               );
-            }
-            const m = item.m;
-            const propria = m.autor === conta;
-            const texto = m.editada ?? lerAnexos(m.texto).texto;
-            const lida = propria && !!resumo?.lido_ate && compararIds(resumo.lido_ate, m.id.split(".")[0]!) >= 0;
-            return (
-              <li key={item.id} id={`dm-msg-${item.id}`} className={`conversa__mensagem${item.compacta ? " conversa__mensagem--compacta" : ""}${propria ? " conversa__mensagem--propria" : ""}`}>
-                {item.dia && <p className="conversa__dia">{item.dia}</p>}
-                {resumo?.grupo && !propria && !item.compacta && <p className="conversa__autor">{nomes.get(m.autor) ?? "Alguém"}</p>}
-                {m.apagada ? (
-                  <p className="conversa__apagada">Mensagem apagada</p>
-                ) : editando === m.id ? (
-                  <EdicaoNoLugar
-                    original={texto}
-                    cancelar={() => setEditando(null)}
-                    salvar={async (novo) => {
-                      if (await aplicar({ tipo: "editar", alvo: m.id, texto: novo })) setEditando(null);
-                    }}
-                  />
-                ) : (
-                  <p className={`conversa__texto${m.texto === TEXTO_ILEGIVEL ? " conversa__texto--ilegivel" : ""}`}>
-                    {texto}
-                    {m.editada !== undefined && <span className="conversa__editada"> (editado)</span>}
-                  </p>
-                )}
-                {m.reacoes.size > 0 && (
-                  <div className="conversa__reacoes" role="group" aria-label="Reações">
-                    {[...m.reacoes].map(([emoji, quem]) => {
-                      const minha = quem.has(conta ?? "");
-                      return (
-                        <button
-                          key={emoji}
-                          type="button"
-                          aria-pressed={minha}
-                          aria-label={rotuloDaReacao(emoji, quem, conta ?? "", (c) => nomes.get(c) ?? "alguém")}
-                          disabled={!podeAgir}
-                          onClick={() => void aplicar({ tipo: "reagir", alvo: m.id, emoji, sim: !minha })}
-                        >
-                          {emoji} {quem.size}
-                        </button>
-                      );
-                    })}
-                  </div>
-                )}
-                {podeAgir && propria && !m.apagada && editando !== m.id && m.texto !== TEXTO_ILEGIVEL && (
-                  <div role="toolbar" aria-label="Ações da mensagem" className="conversa__acoes">
-                    {texto.trim() !== "" && (
-                      <button type="button" onClick={() => setEditando(m.id)}>
-                        Editar mensagem
-                      </button>
-                    )}
-                    <button type="button" onClick={() => setApagar(m)}>
-                      Apagar mensagem
-                    </button>
-                  </div>
-                )}
-                <small className="conversa__hora">
-                  <time>{hora(item.instante)}</time>
-                  {propria && <span> · {lida ? "Lida" : "Enviada"}</span>}
-                </small>
-              </li>
-            );
-          })}
-        </ol>
-      )}
+            })}
+          </ol>
+        )}
+      </ZonaDeSoltar>
       {falhaDaAcao && <p role="alert">Não consegui aplicar agora. Tente de novo.</p>}
+      {aviso && (
+        <p role="status" className="conversa__aviso-curto">
+          {aviso}
+        </p>
+      )}
+      <BarraDeSelecao
+        quantidade={selecionadas.length}
+        aoCancelar={selecao.limpar}
+        acoes={[
+          { rotulo: "Copiar", aoClicar: () => void copiar() },
+          {
+            rotulo: "Encaminhar",
+            aoClicar: () => {
+              const lista = selecionadas.filter((m) => !m.aviso).map(paraEncaminhar);
+              if (lista.length === 0) setAviso("Nada para encaminhar.");
+              else setEncaminhar(lista);
+            },
+          },
+          {
+            rotulo: "Apagar",
+            aoClicar: () => setApagar(selecionadas),
+            motivo: selecionadas.some((m) => m.autor !== conta) ? "só as suas mensagens podem ser apagadas" : null,
+          },
+        ]}
+      />
       <DialogoDeConfirmacao
         aberto={apagar !== null}
         aoMudar={(aberto) => !aberto && setApagar(null)}
-        titulo="Apagar mensagem?"
+        titulo={perguntaDeApagar(apagar?.length ?? 1)}
         texto="Ela some para todos da conversa, nos aparelhos de cada um, e fica a linha “Mensagem apagada”."
         confirmar="Apagar"
         perigosa
         aoConfirmar={() => {
-          const alvo = apagar;
+          const alvos = apagar ?? [];
           setApagar(null);
-          if (alvo) void aplicar({ tipo: "apagar", alvo: alvo.id });
+          void aplicar(...alvos.map((m) => ({ tipo: "apagar" as const, alvo: m.id }))).then((ok) => {
+            if (ok && alvos.length > 0 && selecionando) {
+              selecao.limpar();
+              setAviso(avisoDeApagadas(alvos.length));
+            }
+          });
         }}
       />
+      {encaminhar && (
+        <DialogoDeEncaminhar
+          de={dm}
+          textos={encaminhar}
+          aoFechar={(avisoFinal) => {
+            setEncaminhar(null);
+            if (avisoFinal) {
+              setAviso(avisoFinal);
+              selecao.limpar();
+            }
+          }}
+        />
+      )}
+      {dadosDe && <DialogoDosDados dm={dm} mensagem={dadosDe} texto={textoMostrado(dadosDe)} varios={(resumo?.com.length ?? 0) > 1} aoFechar={() => setDadosDe(null)} />}
       {esperando ? (
         <div className="conversa__esperando" role="status">
           <p>
@@ -264,74 +551,24 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
             </p>
           )}
           <Compositor
-          nome={nome}
-          pronto={conversa.data?.situacao === "dentro"}
-          enviar={async (texto) => {
-            await enviar_dm(acesso!, conta!, dm, texto);
-            await enviado();
-          }}
+            nome={nome}
+            pronto={conversa.data?.situacao === "dentro"}
+            texto={texto}
+            mudarTexto={setTexto}
+            resposta={resposta}
+            cancelarResposta={() => setResposta(null)}
+            membros={membros}
+            enviando={enviando}
+            falha={falhaDoEnvio}
+            enviarTexto={() => void enviarTexto()}
+            escolherArquivos={escolher}
+            enviarVoz={(voz) => void enviarArquivos([voz])}
+            falhar={setFalhaDoEnvio}
+            foco={foco}
           />
         </>
       )}
     </section>
-  );
-}
-
-function Compositor({ nome, pronto, enviar }: { nome: string; pronto: boolean; enviar: (texto: string) => Promise<void> }) {
-  const [texto, setTexto] = useState("");
-  const [falha, setFalha] = useState(false);
-  const [enviando, setEnviando] = useState(false);
-  const [largo, setLargo] = useState(() => typeof window === "undefined" || window.innerWidth >= 760);
-  useEffect(() => {
-    const medir = () => setLargo(window.innerWidth >= 760);
-    window.addEventListener("resize", medir);
-    return () => window.removeEventListener("resize", medir);
-  }, []);
-
-  const mandar = async () => {
-    const limpo = texto.trim();
-    if (limpo === "" || !pronto || enviando) return;
-    setEnviando(true);
-    setFalha(false);
-    try {
-      await enviar(limpo);
-      setTexto("");
-    } catch {
-      // The text stays in the box for another try.
-      setFalha(true);
-    } finally {
-      setEnviando(false);
-    }
-  };
-  const tecla = (e: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (e.key === "Enter" && (e.ctrlKey || e.metaKey) && !e.nativeEvent.isComposing) {
-      e.preventDefault();
-      void mandar();
-    }
-  };
-
-  return (
-    <form
-      className="compositor"
-      onSubmit={(e) => {
-        e.preventDefault();
-        void mandar();
-      }}
-    >
-      {falha && <p role="alert">Não consegui enviar. Sua mensagem continua no campo — tente de novo.</p>}
-      <textarea
-        aria-label={largo ? `Conversar em @${nome}` : "Mensagem"}
-        placeholder={largo ? `Conversar em @${nome}` : "Mensagem"}
-        value={texto}
-        rows={1}
-        onChange={(e) => setTexto(e.target.value)}
-        onKeyDown={tecla}
-      />
-      <button type="submit" disabled={!pronto || enviando || texto.trim() === ""}>
-        Enviar
-      </button>
-      <p className="compositor__dica">Enter quebra linha · Ctrl+Enter envia</p>
-    </form>
   );
 }
 

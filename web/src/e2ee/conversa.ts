@@ -299,3 +299,33 @@ export function marcaDeLeitura(linhas: MensagemLocal[], marcada: string | null, 
   }
   return null;
 }
+
+export type EstadoDaVerificacao = "nunca" | "verificado" | "mudou";
+
+/** "nunca" until a code was confirmed on this device; then whether it still is the current one. */
+export function estadoDaVerificacao(codigo: string | null | undefined, conferido: string | null | undefined): EstadoDaVerificacao {
+  if (!codigo || !conferido) return "nunca";
+  return codigo === conferido ? "verificado" : "mudou";
+}
+
+const horaCurta = (t: number) => {
+  const d = new Date(t);
+  return `${String(d.getHours()).padStart(2, "0")}:${String(d.getMinutes()).padStart(2, "0")}`;
+};
+
+/** What "Copiar" puts on the clipboard: one line per message, "[hh:mm] Nome: texto". */
+export function textoParaCopiar(mensagens: readonly { id: string; autor: string; texto: string }[], nomeDe: (conta: string) => string): string {
+  return mensagens.map((m) => `[${horaCurta(instanteDaLinha(m.id))}] ${nomeDe(m.autor)}: ${m.texto}`).join("\n");
+}
+
+export const avisoDeCopia = (n: number) => (n === 1 ? "Mensagem copiada." : `${n} mensagens copiadas.`);
+export const avisoDeApagadas = (n: number) => (n === 1 ? "Mensagem apagada." : `${n} mensagens apagadas.`);
+export const perguntaDeApagar = (n: number) => (n === 1 ? "Apagar mensagem?" : `Apagar ${n} mensagens?`);
+export const avisoDeEncaminhadas = (n: number, nome: string) =>
+  n === 1 ? `Mensagem encaminhada para ${nome}.` : `${n} mensagens encaminhadas para ${nome}.`;
+export const tituloDoEncaminhamento = (n: number) => (n === 1 ? "Encaminhar mensagem" : `Encaminhar ${n} mensagens`);
+
+/** A reply keeps 140 characters of the replied text. */
+export function trechoDaResposta(texto: string): string {
+  return Array.from(texto).slice(0, 140).join("");
+}

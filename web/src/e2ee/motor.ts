@@ -458,3 +458,12 @@ export const remover_aparelho = async (acesso: string, id: string): Promise<void
 export function previa_para_notificacao(acesso: string, conta: string, dm: string, autor: string | null): Promise<string | null> {
   return procurarPrevia(() => sincronizar_dm(acesso, conta, dm), conta, autor);
 }
+
+/** The verification code the user confirmed for this DM on this device, or null. */
+export function ler_conferido(conta: string, dm: string): Promise<string | null> {
+  return comBanco((b) => lerTexto(b, chaves.conferido(conta, dm)));
+}
+
+export function gravar_conferido(conta: string, dm: string, codigo: string): Promise<void> {
+  return comBanco((b) => gravar(b, conta, { valores: { [chaves.conferido(conta, dm)]: codigo } }));
+}

@@ -103,7 +103,7 @@ describe("the attachment endpoints", () => {
     expect(lista[0]!.nome).toHaveLength(200);
     expect(lista[1]).toMatchObject({ id: "42", voz: true, duracao_ms: 1200 });
     // What went is not the plaintext, and the descriptor opens it.
-    const enviado = vistos[0]!.init.body as Uint8Array;
+    const enviado = vistos[0]!.init.body as Uint8Array<ArrayBuffer>;
     expect(new TextDecoder().decode(await decifrar_anexo(enviado, lista[0]!))).toBe("abc");
   });
 
@@ -143,7 +143,7 @@ describe("the attachment endpoints", () => {
 
   it("sends the plaintext of at most 4 media files to a report, skipping failed downloads", async () => {
     const anexos: AnexoCifrado[] = [];
-    const cifrados = new Map<string, Uint8Array>();
+    const cifrados = new Map<string, Uint8Array<ArrayBuffer>>();
     for (let i = 0; i < 6; i++) {
       const c = await cifrar_anexo(bytes(`f${i}`));
       const id = String(10 + i);

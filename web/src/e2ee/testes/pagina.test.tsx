@@ -22,11 +22,13 @@ vi.mock("@/fundacao/sessao/ProvedorDeSessao", () => ({
   useSessao: () => ({ situacao: estado.situacao, acesso: "acesso-1", conta: "1" }),
 }));
 vi.mock("../carregar", () => ({ carregarE2ee: estado.carregarE2ee }));
+vi.mock("@/nucleo", async (original) => ({ ...(await original<object>()), useNucleo: () => ({ marcar: () => null }) }));
 vi.mock("../motor", () => ({
   publicar_pacotes: async () => {},
   mensagens_da_dm: async () => [],
   sincronizar_dm: estado.sincronizar,
   enviar_dm: async () => {},
+  ler_conferido: async () => null,
 }));
 vi.mock("../rest", () => ({
   rest: { minhasDms: async () => estado.dms },
