@@ -17,6 +17,9 @@
 //   aoPublicar(dm, mensagem)               called for every message kept
 //                                          (the gateway stand-in pushes "dm.message")
 //   nomes                                  account id -> display name
+//   anexos                                 id -> { dm, conta, bytes } (the ciphertext kept)
+//   falhasDeDownload                       the download-failure reports, in order
+//   recibos(dm, id) -> lista               what GET .../receipts answers (default [])
 
 const PRIMEIRO_ID = 2n ** 53n + 100n;
 const EPOCA_DOS_IDS = BigInt(Date.UTC(2026, 0, 1));
@@ -45,6 +48,9 @@ export function criarMensagensDiretas() {
     perderProximaResposta: false,
     reescrever: null,
     aoPublicar: null,
+    anexos: new Map(),
+    falhasDeDownload: [],
+    recibos: null,
     /** The DM between two accounts, made when missing. */
     dmEntre(a, b) {
       for (const [id, d] of dms) if (!d.canal && d.membros.length === 2 && d.membros.includes(a) && d.membros.includes(b)) return id;
@@ -96,10 +102,28 @@ export function criarMensagensDiretas() {
     const url = new URL(req.url, "https://x");
     const m = req.method;
     const partes = caminho.split("/").filter(Boolean).map(decodeURIComponent);
-    const eDm = partes[0] === "dms" || partes[0] === "e2ee" || (partes[0] === "users" && ["dms", "notification-settings"].includes(partes[2]));
+    const eDm =
+      partes[0] === "dms" || partes[0] === "e2ee" || partes[0] === "dm-attachments" ||
+      (partes[0] === "users" && ["dms", "notification-settings", "download-failures"].includes(partes[2]));
     if (!eDm) return false;
     const conta = contaDoToken(req);
     if (conta === null) return json(res, 401, { code: "UNAUTHORIZED" }), true;
+    // Attachments travel as raw ciphertext, never as JSON.
+    if (partes[0] === "dms" && partes[2] === "attachments" && partes.length === 3 && m === "POST") {
+      const d = dms.get(partes[1]);
+      if (!d) return json(res, 404, { code: "UNKNOWN_DM" }), true;
+      if (!d.membros.includes(conta)) return json(res, 403, { code: "MISSING_ACCESS" }), true;
+      if (corpoBruto.length > 26_214_400 + 16) return json(res, 413, { code: "TOO_LARGE", message: "O arquivo passa do limite." }), true;
+      const id = novoId();
+      s.anexos.set(id, { dm: partes[1], conta, bytes: Buffer.from(corpoBruto), tipo: req.headers["content-type"] ?? null });
+      return json(res, 200, { id }), true;
+    }
+    if (partes[0] === "dm-attachments" && partes.length === 2 && m === "GET") {
+      const a = s.anexos.get(partes[1]);
+      if (!a || !dms.get(a.dm)?.membros.includes(conta)) return json(res, 404, { code: "UNKNOWN_ATTACHMENT" }), true;
+      res.writeHead(200, { "Content-Type": "application/octet-stream", "Content-Length": a.bytes.length });
+      return res.end(a.bytes), true;
+    }
     let corpo = {};
     try {
       corpo = corpoBruto.length ? JSON.parse(corpoBruto.toString("utf8")) : {};
@@ -164,6 +188,10 @@ export function criarMensagensDiretas() {
 
     if (partes[0] === "users") {
       if (partes[2] === "notification-settings" && m === "GET") return ok({ nao_perturbe: false });
+      if (partes[2] === "download-failures" && m === "POST") {
+        s.falhasDeDownload.push({ conta, ...corpo });
+        return res.writeHead(204).end(), true;
+      }
       if (m === "GET") {
         return ok([...dms].filter(([, d]) => !d.canal && d.membros.includes(conta)).map(([dm, d]) => ({
           dm,
@@ -245,6 +273,9 @@ export function criarMensagensDiretas() {
       }
       if (perdidos.has(corpo.nonce)) return req.socket.destroy(), true;
       return ok({ id });
+    }
+    if (partes[2] === "messages" && partes[4] === "receipts" && partes.length === 5 && m === "GET") {
+      return ok(s.recibos ? s.recibos(dmId, partes[3]) : []);
     }
     if (acao === "restart" && m === "POST") {
       d.geracao += 1;

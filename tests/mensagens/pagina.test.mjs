@@ -3,7 +3,9 @@
 // the stand-in gateway: a "dm.message" from another account's device becomes
 // a native notification with the decrypted preview, and its route, handed
 // back as the native side does on a click, opens the conversation; the
-// messages page reads and sends in a conversation with another account.
+// messages page reads and sends in a conversation with another account,
+// sends files (picked, dropped, recorded) the other side can decrypt, and
+// says when the conversation's verification code changed.
 // Run: node --test tests/mensagens/pagina.test.mjs (needs web/out, the
 // encryption library and tests/gateway's node_modules).
 import assert from "node:assert/strict";
@@ -27,7 +29,8 @@ let gateway;
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(OUT, "index.html")), "web/out is missing: build the web interface first");
-  cena = await iniciarCena();
+  // A fake microphone that needs no prompt, for the voice message.
+  cena = await iniciarCena({ argumentos: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"] });
   servidor = await iniciarServidor(OUT);
   gateway = await iniciarGateway({ tokens: ["conta-81"], conta: "81" });
 });
@@ -188,6 +191,94 @@ it("the messages page opens a conversation, sends text the other side reads, a \
     await dialogo.getByRole("button", { name: "Apagar" }).click();
     await minha.getByText("Mensagem apagada").waitFor({ timeout: 20_000 });
     assert.equal(await minha.getByRole("button", { name: /^🐸: / }).count(), 0);
+  } finally {
+    parar();
+    await ctx.close();
+  }
+});
+
+// The plaintext of an attachment as the other side reads it: its descriptor
+// from the decrypted message, its ciphertext from what the server kept.
+async function abrirAnexo(descritor) {
+  const guardado = cena.servico.anexos.get(descritor.id);
+  assert.ok(guardado, `the server keeps attachment ${descritor.id}`);
+  const chave = await crypto.subtle.importKey("raw", Buffer.from(descritor.chave, "base64"), "AES-GCM", false, ["decrypt"]);
+  return Buffer.from(await crypto.subtle.decrypt({ name: "AES-GCM", iv: Buffer.from(descritor.iv, "base64") }, chave, guardado.bytes));
+}
+
+const anexosDe = (l) => (l.texto.startsWith("pirela:anexo:v1\n") ? JSON.parse(l.texto.slice(16)) : null);
+
+it("files picked, dropped and recorded go encrypted, the other side opens them, and a new device changes the verified code", async () => {
+  const dana = await cena.aparelho("84");
+  cena.servico.nomes["84"] = "Dana";
+  const { dm } = await dana.ok("criar_dm", dana.acesso, "84", "81");
+  const { ctx, pagina } = await abrirPagina(`/mensagens?dm=${dm}`);
+  const parar = emitirMensagensDiretas(gateway, cena.servico);
+  const daConta = async () => (await dana.sincronizar(dm)).mensagens.filter((l) => l.autor === "81" && anexosDe(l));
+  try {
+    const conversa = pagina.getByRole("region", { name: "Dana" });
+    await conversa.getByText(/^Este navegador entrou na conversa cifrada\./).waitFor({ timeout: 30_000 });
+
+    // A picked text file: ciphertext on the server, the plaintext for the other side, a preview here.
+    const nota = "primeira linha\nsegunda linha\n";
+    await conversa.locator('input[type="file"]').setInputFiles({ name: "nota.txt", mimeType: "text/plain", buffer: Buffer.from(nota) });
+    await esperarAte(async () => (await daConta()).length === 1, 30_000, "the other side reading the attachment message");
+    const [primeira] = await daConta();
+    const lida = anexosDe(primeira);
+    assert.equal(lida.anexos.length, 1);
+    assert.deepEqual({ nome: lida.anexos[0].nome, tipo: lida.anexos[0].tipo, tamanho: lida.anexos[0].tamanho }, { nome: "nota.txt", tipo: "text/plain", tamanho: Buffer.byteLength(nota) });
+    assert.notEqual(cena.servico.anexos.get(lida.anexos[0].id).bytes.toString("utf8"), nota, "the server never sees the plaintext");
+    assert.equal((await abrirAnexo(lida.anexos[0])).toString("utf8"), nota);
+    await conversa.getByRole("figure", { name: "nota.txt" }).getByText("segunda linha").waitFor({ timeout: 20_000 });
+
+    // A drop: the notice while it hovers (nested enters counted), then the file goes.
+    const fita = conversa.getByRole("list", { name: "Mensagens" });
+    const png = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==", "base64");
+    const arrasto = await pagina.evaluateHandle((bytes) => {
+      const dt = new DataTransfer();
+      dt.items.add(new File([new Uint8Array(bytes)], "ponto.png", { type: "image/png" }));
+      return dt;
+    }, [...png]);
+    await fita.dispatchEvent("dragenter", { dataTransfer: arrasto });
+    await fita.locator("li").first().dispatchEvent("dragenter", { dataTransfer: arrasto });
+    await fita.dispatchEvent("dragleave", { dataTransfer: arrasto });
+    await conversa.getByText("Solte para anexar em Dana").waitFor();
+    await fita.dispatchEvent("dragover", { dataTransfer: arrasto });
+    await fita.dispatchEvent("drop", { dataTransfer: arrasto });
+    await esperarAte(async () => (await daConta()).length === 2, 30_000, "the dropped file reaching the other side");
+    const solto = anexosDe((await daConta())[1]).anexos[0];
+    assert.equal(solto.nome, "ponto.png");
+    assert.deepEqual(await abrirAnexo(solto), png);
+    assert.equal(await conversa.getByText("Solte para anexar em Dana").count(), 0);
+    await conversa.getByRole("img", { name: "ponto.png" }).waitFor({ timeout: 20_000 });
+
+    // A voice message from the fake microphone.
+    await conversa.getByRole("button", { name: "Gravar mensagem de voz" }).click();
+    await conversa.getByText("Gravando").waitFor({ timeout: 10_000 });
+    await pagina.waitForTimeout(1_500);
+    await conversa.getByRole("button", { name: "Enviar mensagem de voz" }).click();
+    await esperarAte(async () => (await daConta()).length === 3, 30_000, "the voice message reaching the other side");
+    const voz = anexosDe((await daConta())[2]).anexos[0];
+    assert.equal(voz.nome, "mensagem-de-voz.webm");
+    assert.equal(voz.voz, true);
+    assert.ok(voz.duracao_ms >= 1_000 && voz.duracao_ms < 10_000, `duration ${voz.duracao_ms}`);
+    assert.match(voz.tipo, /^audio\//);
+    assert.ok((await abrirAnexo(voz)).length > 0);
+    await conversa.locator('audio[aria-label^="Mensagem de voz, 0:0"]').waitFor({ timeout: 20_000 });
+
+    // Confirming the code, then another device of Dana's joining: "mudou".
+    await conversa.getByRole("button", { name: "Verificar" }).click();
+    const codigo = pagina.getByRole("dialog", { name: "Código de verificação" });
+    await codigo.getByRole("button", { name: "É o mesmo código" }).click();
+    await conversa.getByRole("button", { name: "Verificado" }).waitFor({ timeout: 10_000 });
+    const outro = await cena.aparelho("84");
+    assert.equal((await outro.sincronizar(dm)).situacao, "esperando");
+    // The event makes the page synchronise, and its device adds the new one.
+    await dana.enviar(dm, "troquei de celular");
+    await conversa.getByText("troquei de celular").waitFor({ timeout: 20_000 });
+    await conversa.getByText(/^Um aparelho novo de Dana entrou na conversa\./).waitFor({ timeout: 30_000 });
+    await pagina.getByText(/^O código de verificação mudou desde que você o conferiu com Dana:/).waitFor({ timeout: 30_000 });
+    await conversa.getByRole("button", { name: "Verificar" }).waitFor();
   } finally {
     parar();
     await ctx.close();

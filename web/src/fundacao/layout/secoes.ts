@@ -1,4 +1,6 @@
 // Section keys of the settings page, and the settings address built from them.
+import { rotaDoCaminho } from "./rotas";
+
 export const CHAVES_DAS_SECOES = [
   "perfil", "conta", "privacidade", "idade", "supervisao", "mensagens", "denuncias",
   "voz", "notificacoes", "aparencia", "chamadas", "educacional",
@@ -31,7 +33,7 @@ export function enderecoDaSecao(chave: string, de?: string | null): string {
 
 /** The settings address of a section, returning to the current page. */
 export function rotaDaSecao(chave: string): string {
-  const aqui = typeof window !== "undefined" ? window.location.pathname + window.location.search : null;
+  const aqui = typeof window !== "undefined" ? rotaDoCaminho(window.location.pathname) + window.location.search : null;
   return enderecoDaSecao(chave, aqui);
 }
 

@@ -1,3 +1,4 @@
+import { rotaDoCaminho } from "../layout/rotas";
 import { apiNativa, noDesktop } from "./ponte";
 
 export type Permissao = NotificationPermission | "indisponivel";
@@ -12,7 +13,8 @@ export function permissaoDeNotificacao(): Permissao {
 export function jaEstaNaRota(rota: string): boolean {
   if (typeof document === "undefined") return false;
   const visivel = document.visibilityState === "visible" && document.hasFocus();
-  return visivel && (location.pathname + location.search).startsWith(rota);
+  // The desktop window shows "/" as "/index.html".
+  return visivel && (rotaDoCaminho(location.pathname) + location.search).startsWith(rota);
 }
 
 export interface Notificacao {

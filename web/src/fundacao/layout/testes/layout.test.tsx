@@ -4,8 +4,8 @@ import { jogoDoExecutavel, linhaDeAtividade } from "../AtividadeDeJogo";
 import { linhaDaAtualizacao } from "../AtualizacaoDoDesktop";
 import { escolherTema, saudacaoEsperaNaRota } from "../boasVindas";
 import { ProvedorDeToast, useToast } from "../ProvedorDeToast";
-import { origemDoEndereco, traduzirRota } from "../rotas";
-import { destinoDoPerfil, enderecoDaSecao } from "../secoes";
+import { origemDoEndereco, rotaDoCaminho, traduzirRota } from "../rotas";
+import { destinoDoPerfil, enderecoDaSecao, rotaDaSecao } from "../secoes";
 
 afterEach(() => {
   cleanup();
@@ -40,6 +40,25 @@ describe("traduzirRota", () => {
   it("origemDoEndereco", () => {
     expect(origemDoEndereco("https://a.b:8443/x?y")).toBe("https://a.b:8443");
     expect(origemDoEndereco("não é url")).toBeNull();
+  });
+});
+
+describe("the desktop's start page", () => {
+  it.each([
+    ["/index.html", "/"],
+    ["/index", "/"],
+    ["", "/"],
+    ["/", "/"],
+    ["/mensagens", "/mensagens"],
+    ["/x/index.html", "/x/index.html"],
+  ])("%j is the route %j", (caminho, rota) => {
+    expect(rotaDoCaminho(caminho)).toBe(rota);
+  });
+
+  it("a settings section opened from \"/index.html\" returns to \"/\"", () => {
+    history.replaceState(null, "", "/index.html?dm=5");
+    expect(rotaDaSecao("mensagens")).toBe("/configuracoes?secao=mensagens&de=%2F%3Fdm%3D5");
+    history.replaceState(null, "", "/");
   });
 });
 

@@ -117,6 +117,15 @@ describe("notifications", () => {
     vi.restoreAllMocks();
   });
 
+  it("reads the desktop's \"/index.html\" as \"/\"", async () => {
+    const { jaEstaNaRota } = await import("../notificacoes");
+    vi.spyOn(document, "hasFocus").mockReturnValue(true);
+    history.replaceState(null, "", "/index.html?dm=1");
+    expect(jaEstaNaRota("/?dm=1")).toBe(true);
+    expect(jaEstaNaRota("/mensagens")).toBe(false);
+    vi.restoreAllMocks();
+  });
+
   it("in a browser without notifications the permission reads indisponivel", async () => {
     const { permissaoDeNotificacao } = await import("../notificacoes");
     vi.stubGlobal("Notification", undefined);
