@@ -9,7 +9,7 @@ export { PaginaEntrar } from "./componentes/PaginaEntrar";
 export { PaginaCadastro } from "./componentes/PaginaCadastro";
 export { PaginaConfirmar, PaginaRedefinirSenha } from "./componentes/PaginasDoLink";
 export { PaginaParear } from "./componentes/PaginaParear";
-export { gravarConvitePendente, lerConvitePendente, removerConvitePendente, CHAVE_DO_CONVITE } from "./regras";
+export { gravarConvitePendente, lerConvitePendente, removerConvitePendente, CHAVE_DO_CONVITE, origemDaWeb } from "./regras";
 export { PaginaConfiguracoes } from "./configuracoes/PaginaConfiguracoes";
 export { BlocoDeAcesso, BlocoDoTelefone } from "./configuracoes/SecaoConta";
 export { LinhaDeChave } from "./configuracoes/Pecas";

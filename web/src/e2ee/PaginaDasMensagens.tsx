@@ -3,9 +3,13 @@
 import { useQuery } from "@tanstack/react-query";
 import Link from "next/link";
 import { useSearchParams } from "next/navigation";
-import { Suspense, useEffect, useMemo, useState } from "react";
+import { Suspense, useEffect, useMemo, useState, type ReactNode } from "react";
 import { Avatar, lerPresenca } from "@/fundacao/kit";
+import { enderecoDaSecao } from "@/fundacao/layout";
 import { PortaoDaSessao, useSessao } from "@/fundacao/sessao";
+import { AbaDasChamadas, AvisoDeNotificacoes, MenuDaConversa, PainelDeContatos, useMenuDaLinha } from "./ColunaDasMensagens";
+import { DialogoDeNovaConversa } from "./NovaConversa";
+import { compararIds } from "./ordem";
 import { CHAVE_DAS_DMS } from "./avisos";
 import { carregarE2ee } from "./carregar";
 import { ConversaAberta } from "./ConversaAberta";
@@ -16,8 +20,9 @@ import {
   instanteDaLinha,
   lerConversas,
   nomeDaConversa,
-  previaDaConversa,
+  ultimaDaConversa,
   selo,
+  type UltimaDaConversa,
   type ConversaResumo,
   type FiltroDaLista,
 } from "./conversa";
@@ -66,70 +71,137 @@ function Mensagens() {
   const previas = useQuery({
     queryKey: ["previas", conta, ids],
     queryFn: async () => {
-      const saida: Record<string, string | null> = {};
-      for (const c of lista) saida[c.dm] = previaDaConversa(await mensagens_da_dm(conta!, c.dm));
+      const saida: Record<string, UltimaDaConversa | null> = {};
+      for (const c of lista) saida[c.dm] = ultimaDaConversa(await mensagens_da_dm(conta!, c.dm));
       return saida;
     },
     enabled: !!conta && lista.length > 0,
     refetchInterval: INTERVALO_DAS_PREVIAS_MS,
   });
+  const textosDasPrevias = useMemo(
+    () => Object.fromEntries(Object.entries(previas.data ?? {}).map(([k, v]) => [k, v?.texto ?? null])),
+    [previas.data],
+  );
 
   const temPedidos = lista.some((c) => c.pedido);
   const pedidos = verPedidos && temPedidos;
-  const linhas = filtrarConversas(lista, { termo, filtro, pedidos, previas: previas.data ?? {} });
+  const linhas = filtrarConversas(lista, { termo, filtro, pedidos, previas: textosDasPrevias });
+  const consulta = useSearchParams();
+  const aba = consulta?.get("aba") === "chamadas" ? "chamadas" : "conversas";
+  const [novaConversa, setNovaConversa] = useState(false);
+  const [maisOpcoes, setMaisOpcoes] = useState(false);
+  const [menuDe, setMenuDe] = useState<ConversaResumo | null>(null);
   // Unknown (undefined) until the list came: the conversation waits to know whether it is a request.
   const aberta = !dm || dms.isPending ? undefined : lista.find((c) => c.dm === dm) ?? null;
 
   return (
-    <div className={`mensagens${dm ? " mensagens--com-conversa" : ""}`}>
+    <div className={`mensagens${dm ? " mensagens--com-conversa" : ""}${!dm ? " mensagens--sem-conversa" : ""}`}>
       <nav className="mensagens__lista" aria-label="Conversas">
         <header className="mensagens__topo">
           <h1>Mensagens</h1>
-          <Link href="/configuracoes?secao=mensagens" className="mensagens__cadeado">
-            {preparo.isPending ? "Preparando a criptografia…" : preparo.isError ? "A criptografia não ficou pronta" : "Criptografia e aparelhos"}
-          </Link>
-        </header>
-        <input
-          type="search"
-          className="mensagens__busca"
-          aria-label="Pesquisar conversas, @user ou mensagem"
-          placeholder="Pesquisar conversas, @user ou mensagem"
-          value={termo}
-          onChange={(e) => setTermo(e.target.value)}
-        />
-        {!pedidos && (
-          <div role="group" aria-label="Filtros" className="mensagens__filtros">
-            {FILTROS.map(([valor, rotulo]) => (
-              <button key={valor} type="button" aria-pressed={filtro === valor} onClick={() => setFiltro(valor)}>
-                {rotulo}
+          <div className="mensagens__botoes">
+            <Link href="/parear" aria-label="Ler QR code para entrar em outro aparelho" title="Ler QR code para entrar em outro aparelho">
+              QR
+            </Link>
+            <Link href={enderecoDaSecao("perfil", "/mensagens")} aria-label="Seu perfil" className="mensagens__eu">
+              <Avatar nome="Você" tamanho={28} semente={conta ?? undefined} />
+            </Link>
+            <div className="mensagens__mais">
+              <button type="button" aria-label="Mais opções" aria-expanded={maisOpcoes} onClick={() => setMaisOpcoes((a) => !a)}>
+                ⋯
               </button>
-            ))}
+              {maisOpcoes && (
+                <ul role="menu" aria-label="Mais opções" onKeyDown={(e) => e.key === "Escape" && setMaisOpcoes(false)}>
+                  <li role="none">
+                    <button
+                      type="button"
+                      role="menuitem"
+                      onClick={() => {
+                        setMaisOpcoes(false);
+                        setNovaConversa(true);
+                      }}
+                    >
+                      Nova conversa
+                    </button>
+                  </li>
+                  <li role="none">
+                    <Link role="menuitem" href="/parear">
+                      Aparelhos conectados
+                    </Link>
+                  </li>
+                  <li role="none">
+                    <Link role="menuitem" href="/configuracoes">
+                      Configurações
+                    </Link>
+                  </li>
+                </ul>
+              )}
+            </div>
           </div>
-        )}
-        {temPedidos && (
-          <button type="button" className="mensagens__pedidos" onClick={() => setVerPedidos(!pedidos)}>
-            {pedidos ? (
-              "Voltar às conversas"
-            ) : (
-              <>
-                <span>Pedidos de mensagem</span>
-                <small>
-                  De quem você ainda não conhece — sem notificar ({lista.filter((c) => c.pedido).length})
-                </small>
-              </>
+        </header>
+        <Link href="/configuracoes?secao=mensagens" className="mensagens__cadeado">
+          {preparo.isPending ? "Preparando a criptografia…" : preparo.isError ? "A criptografia não ficou pronta" : "Criptografia e aparelhos"}
+        </Link>
+        <AvisoDeNotificacoes />
+        <div role="tablist" aria-label="Seções" className="mensagens__abas">
+          <Link role="tab" aria-selected={aba === "conversas"} href="/mensagens">
+            Conversas
+          </Link>
+          <Link role="tab" aria-selected={aba === "chamadas"} href="/mensagens?aba=chamadas">
+            Chamadas
+          </Link>
+        </div>
+        {aba === "chamadas" ? (
+          <AbaDasChamadas lista={lista} />
+        ) : (
+          <>
+            <input
+              type="search"
+              className="mensagens__busca"
+              aria-label="Pesquisar conversas, @user ou mensagem"
+              placeholder="Pesquisar conversas, @user ou mensagem"
+              value={termo}
+              onChange={(e) => setTermo(e.target.value)}
+            />
+            {!pedidos && (
+              <div role="group" aria-label="Filtros" className="mensagens__filtros">
+                {FILTROS.map(([valor, rotulo]) => (
+                  <button key={valor} type="button" aria-pressed={filtro === valor} onClick={() => setFiltro(valor)}>
+                    {rotulo}
+                  </button>
+                ))}
+                <button type="button" className="mensagens__nova" aria-label="Nova conversa" onClick={() => setNovaConversa(true)}>
+                  +
+                </button>
+              </div>
             )}
-          </button>
+            {temPedidos && (
+              <button type="button" className="mensagens__pedidos" onClick={() => setVerPedidos(!pedidos)}>
+                {pedidos ? (
+                  "Voltar às conversas"
+                ) : (
+                  <>
+                    <span>Pedidos de mensagem</span>
+                    <small>
+                      De quem você ainda não conhece — sem notificar ({lista.filter((c) => c.pedido).length})
+                    </small>
+                  </>
+                )}
+              </button>
+            )}
+            <ListaDeConversas
+              carregando={dms.isPending}
+              falhou={dms.isError}
+              vazia={lista.length === 0}
+              pedidos={pedidos}
+              linhas={linhas}
+              aberta={dm}
+              conta={conta}
+              previas={previas.data ?? {}}
+              abrirMenu={setMenuDe}
+            />
+          </>
         )}
-        <ListaDeConversas
-          carregando={dms.isPending}
-          falhou={dms.isError}
-          vazia={lista.length === 0}
-          pedidos={pedidos}
-          linhas={linhas}
-          aberta={dm}
-          conta={conta}
-          previas={previas.data ?? {}}
-        />
         <p className="mensagens__rodape">Suas conversas pessoais são criptografadas de ponta a ponta.</p>
       </nav>
       <main className="mensagens__principal">
@@ -138,11 +210,16 @@ function Mensagens() {
         ) : preparo.isError ? (
           <p role="alert">Não consegui preparar a criptografia neste navegador. Recarregue a página.</p>
         ) : (
-          <p className="mensagens__escolha">
-            Escolha uma conversa. As mensagens diretas são cifradas de ponta a ponta: só quem está na conversa consegue ler.
-          </p>
+          <>
+            <p className="mensagens__escolha">
+              Escolha uma conversa. As mensagens diretas são cifradas de ponta a ponta: só quem está na conversa consegue ler.
+            </p>
+            <PainelDeContatos lista={lista} />
+          </>
         )}
       </main>
+      {menuDe && <MenuDaConversa conversa={menuDe} aoFechar={() => setMenuDe(null)} />}
+      <DialogoDeNovaConversa aberto={novaConversa} aoMudar={setNovaConversa} />
     </div>
   );
 }
@@ -155,7 +232,8 @@ function ListaDeConversas(p: {
   linhas: ConversaResumo[];
   aberta: string | null;
   conta: string | null;
-  previas: Record<string, string | null>;
+  previas: Record<string, UltimaDaConversa | null>;
+  abrirMenu: (c: ConversaResumo) => void;
 }) {
   const [agora, setAgora] = useState(() => Date.now());
   useEffect(() => {
@@ -173,24 +251,30 @@ function ListaDeConversas(p: {
       {p.linhas.map((c) => {
         const nome = nomeDaConversa(c.com);
         const contagem = selo(c.nao_lidas);
-        const previa = p.previas[c.dm];
-        const linha =
-          previa ?? (c.nao_lidas > 0 ? "Mensagem nova" : "Mensagem direta criptografada");
+        const ultima = p.previas[c.dm];
+        // In a group, another author's first name goes before the text.
+        const autor = ultima && c.grupo && ultima.autor !== p.conta ? c.com.find((x) => x.conta === ultima.autor)?.nome.split(" ")[0] : null;
+        const linha = ultima
+          ? `${autor ? `${autor}: ` : ""}${ultima.texto}`
+          : c.nao_lidas > 0
+            ? "Mensagem nova"
+            : "Mensagem direta criptografada";
+        const minhaUltima = !!ultima && ultima.autor === p.conta;
+        const lida = minhaUltima && !!c.lido_ate && compararIds(c.lido_ate, ultima.id.split(".")[0]!) >= 0;
         const presenca = !c.grupo ? lerPresenca(c.com[0]?.presenca) ?? undefined : undefined;
         return (
           <li key={c.dm}>
-            <Link
-              href={`/mensagens?dm=${c.dm}`}
-              className="mensagens__linha"
-              aria-current={p.aberta === c.dm ? "page" : undefined}
-            >
+            <LinhaDaConversa href={`/mensagens?dm=${c.dm}`} aberta={p.aberta === c.dm} abrirMenu={() => p.abrirMenu(c)}>
               <Avatar nome={nome} tamanho={40} presenca={presenca} semente={c.com[0]?.conta} imagem={c.com[0]?.avatar ?? undefined} />
               <span className="mensagens__linha-texto">
                 <span className={`mensagens__nome${c.nao_lidas > 0 ? " mensagens__nome--nao-lida" : ""}`}>{nome}</span>
-                <span className="mensagens__previa">{linha}</span>
+                <span className="mensagens__previa">
+                  {minhaUltima && <span className="mensagens__vista">{lida ? "Lida" : "Enviada"} · </span>}
+                  {linha}
+                </span>
               </span>
               <span className="mensagens__linha-lado">
-                {c.ultima && <time>{horaNaLista(instanteDaLinha(c.ultima), agora)}</time>}
+                {(c.ultima || ultima) && <time>{horaNaLista(instanteDaLinha(c.ultima ?? ultima!.id), agora)}</time>}
                 {contagem && (
                   <span className="mensagens__selo" aria-label={`${contagem} não lidas`}>
                     {contagem}
@@ -199,11 +283,20 @@ function ListaDeConversas(p: {
                 {c.fixada && <small>Fixada</small>}
                 {c.silenciada && <small>Silenciada</small>}
               </span>
-            </Link>
+            </LinhaDaConversa>
           </li>
         );
       })}
     </ul>
+  );
+}
+
+function LinhaDaConversa({ href, aberta, abrirMenu, children }: { href: string; aberta: boolean; abrirMenu: () => void; children: ReactNode }) {
+  const menu = useMenuDaLinha(abrirMenu);
+  return (
+    <Link href={href} className="mensagens__linha" aria-current={aberta ? "page" : undefined} {...menu}>
+      {children}
+    </Link>
   );
 }
 

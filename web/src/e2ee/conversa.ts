@@ -1,6 +1,6 @@
 // What a conversation shows of its local rows: actions applied, compact runs,
 // the list's badge and preview, and the rules of attachments put in or taken out.
-import { instanteDoId, TAMANHO_MAXIMO_DO_ANEXO, ARQUIVOS_POR_MENSAGEM } from "@/fundacao/kit";
+import { instanteDoId, lerPresenca, TAMANHO_MAXIMO_DO_ANEXO, ARQUIVOS_POR_MENSAGEM } from "@/fundacao/kit";
 import { eAcao, lerPrefixado, PREFIXO_ACAO, previaDaMensagem, type MensagemLocal } from "./formatos";
 import { idDoServidor } from "./ordem";
 import { lerSinal, linhaDoSinal } from "./sinais";
@@ -64,13 +64,24 @@ export function selo(naoLidas: number): string | null {
   return naoLidas > 99 ? "99+" : String(naoLidas);
 }
 
-/** The list's line of a conversation: its last message after the actions, or null when it has none. */
-export function previaDaConversa(linhas: MensagemLocal[]): string | null {
+export interface UltimaDaConversa {
+  id: string;
+  autor: string;
+  texto: string;
+}
+
+/** The last message of a conversation after the actions, with the list's line for it. */
+export function ultimaDaConversa(linhas: MensagemLocal[]): UltimaDaConversa | null {
   const mostradas = aplicarAcoes(linhas).filter((m) => !m.aviso);
   const ultima = mostradas[mostradas.length - 1];
   if (!ultima) return null;
-  if (ultima.apagada) return "Mensagem apagada";
-  return ultima.editada ?? previaDaMensagem(ultima.texto);
+  const texto = ultima.apagada ? "Mensagem apagada" : (ultima.editada ?? previaDaMensagem(ultima.texto));
+  return { id: ultima.id, autor: ultima.autor, texto };
+}
+
+/** The list's line of a conversation: its last message after the actions, or null when it has none. */
+export function previaDaConversa(linhas: MensagemLocal[]): string | null {
+  return ultimaDaConversa(linhas)?.texto ?? null;
 }
 
 export function nomeDaConversa(com: { nome: string }[]): string {
@@ -122,7 +133,7 @@ export function textoDaFalhaDeAnexo(falha: FalhaDeAnexo, nome: string): string {
 /** One conversation of the user's list, as GET /users/@me/dms gives it. */
 export interface ConversaResumo {
   dm: string;
-  com: { conta: string; nome: string; avatar?: string | null; presenca?: unknown }[];
+  com: { conta: string; nome: string; avatar?: string | null; presenca?: unknown; atividade?: unknown }[];
   grupo: boolean;
   pedido: boolean;
   aguardando: boolean;
@@ -149,7 +160,7 @@ export function lerConversas(v: unknown): ConversaResumo[] {
       const conta = idDe(p.conta);
       if (!conta) return [];
       const nome = typeof p.nome === "string" && p.nome !== "" ? p.nome : "Alguém";
-      return [{ conta, nome, avatar: typeof p.avatar === "string" ? p.avatar : null, presenca: p.presenca }];
+      return [{ conta, nome, avatar: typeof p.avatar === "string" ? p.avatar : null, presenca: p.presenca, atividade: p.atividade }];
     });
     const naoLidas = typeof c.nao_lidas === "number" && c.nao_lidas > 0 ? Math.floor(c.nao_lidas) : 0;
     return [{
@@ -328,4 +339,63 @@ export const tituloDoEncaminhamento = (n: number) => (n === 1 ? "Encaminhar mens
 /** A reply keeps 140 characters of the replied text. */
 export function trechoDaResposta(texto: string): string {
   return Array.from(texto).slice(0, 140).join("");
+}
+
+export type DirecaoDaLigacao = "efetuada" | "recebida" | "perdida";
+
+export interface LigacaoDoRegistro {
+  id: string;
+  dm: string;
+  instante: number;
+  video: boolean;
+  direcao: DirecaoDaLigacao;
+}
+
+/** The call log: every offer, newest first, only of conversations the list shows. */
+export function registroDeLigacoes(linhas: readonly MensagemLocal[], conta: string, dms: ReadonlySet<string>): LigacaoDoRegistro[] {
+  const atendidas = new Set<string>();
+  for (const l of linhas) {
+    const s = l.aviso ? null : lerSinal(l.texto);
+    if (s?.tipo === "resposta") atendidas.add(`${l.dm}:${s.id}`);
+  }
+  const saida: LigacaoDoRegistro[] = [];
+  for (const l of linhas) {
+    const s = l.aviso ? null : lerSinal(l.texto);
+    if (s?.tipo !== "oferta" || !dms.has(l.dm)) continue;
+    const direcao: DirecaoDaLigacao = l.autor === conta ? "efetuada" : atendidas.has(`${l.dm}:${s.id}`) ? "recebida" : "perdida";
+    saida.push({ id: l.id, dm: l.dm, instante: instanteDaLinha(l.id), video: s.video, direcao });
+  }
+  return saida.sort((a, b) => b.instante - a.instante);
+}
+
+const DIRECOES: Record<DirecaoDaLigacao, string> = { efetuada: "Efetuada", recebida: "Recebida", perdida: "Perdida" };
+
+/** "Perdida · vídeo · ontem 21:04". */
+export function linhaDaLigacao(l: LigacaoDoRegistro, agora: number): string {
+  const dia = diaDaLinha(l.instante, agora).toLocaleLowerCase("pt-BR");
+  return `${DIRECOES[l.direcao]}${l.video ? " · vídeo" : ""} · ${dia} ${horaCurta(l.instante)}`;
+}
+
+export interface Contato {
+  conta: string;
+  nome: string;
+  avatar?: string | null;
+  presenca: unknown;
+  atividade?: unknown;
+}
+
+/** The contacts panel: members of one-to-one conversations that are no requests, once each, by name, online first. */
+export function gruposDeContatos(lista: readonly ConversaResumo[]): { online: Contato[]; offline: Contato[] } {
+  const porConta = new Map<string, Contato>();
+  for (const c of lista) {
+    if (c.grupo || c.pedido || c.com.length !== 1) continue;
+    const p = c.com[0]!;
+    if (!porConta.has(p.conta)) porConta.set(p.conta, { conta: p.conta, nome: p.nome, avatar: p.avatar, presenca: p.presenca, atividade: p.atividade });
+  }
+  const todos = [...porConta.values()].sort((a, b) => a.nome.localeCompare(b.nome, "pt-BR"));
+  const online = (x: Contato) => {
+    const p = lerPresenca(x.presenca);
+    return p !== null && p !== "offline";
+  };
+  return { online: todos.filter(online), offline: todos.filter((x) => !online(x)) };
 }

@@ -2,6 +2,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
+import { ProvedorDeToast } from "@/fundacao/layout";
 import { PaginaDasMensagens } from "../PaginaDasMensagens";
 
 const estado = vi.hoisted(() => ({
@@ -48,7 +49,9 @@ function mostrar() {
   const dados = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   return render(
     <QueryClientProvider client={dados}>
+      <ProvedorDeToast>
       <PaginaDasMensagens />
+      </ProvedorDeToast>
     </QueryClientProvider>,
   );
 }
