@@ -272,8 +272,8 @@ it("files picked, dropped and recorded go encrypted, the other side opens them, 
     await codigo.getByRole("button", { name: "É o mesmo código" }).click();
     await conversa.getByRole("button", { name: "Verificado" }).waitFor({ timeout: 10_000 });
     const outro = await cena.aparelho("84");
-    assert.equal((await outro.sincronizar(dm)).situacao, "esperando");
-    // The event makes the page synchronise, and its device adds the new one.
+    // It joins by itself; the event makes the page synchronise and see it.
+    await outro.sincronizar(dm);
     await dana.enviar(dm, "troquei de celular");
     await conversa.getByText("troquei de celular").waitFor({ timeout: 20_000 });
     await conversa.getByText(/^Um aparelho novo de Dana entrou na conversa\./).waitFor({ timeout: 30_000 });
