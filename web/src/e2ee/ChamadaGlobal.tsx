@@ -6,6 +6,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
 import { useNucleo } from "@/nucleo";
 import { lerDispositivosDeVoz } from "./ajustes-de-voz";
+import { useEventosAoVivo } from "./eventos-ao-vivo";
 import { useAcessoEConta } from "./sessao";
 import { rotear_saida } from "./microfone";
 import { reagirAVoz } from "./eventos-de-voz";
@@ -28,6 +29,7 @@ export function ChamadaGlobal() {
   const surdo = usarSala((s) => s.surdo);
   const audio = useRef<HTMLAudioElement>(null);
   const tinhaSessao = useRef(false);
+  useEventosAoVivo(conta);
 
   useEffect(() => {
     usarSala.getState().definir_sessao_da_sala(acesso, conta);

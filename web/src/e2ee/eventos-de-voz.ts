@@ -3,6 +3,7 @@
 import type { QueryClient } from "@tanstack/react-query";
 import { chavesDeConsulta } from "@/fundacao/api";
 import type { MudancaDeVoz } from "@/nucleo";
+import { usarAoVivo } from "./ao-vivo";
 import { listasDasSalas, usarSala } from "./sala";
 
 type Objeto = Record<string, unknown>;
@@ -16,6 +17,7 @@ export function reagirAVoz(
   avisarVoz: (mudanca: MudancaDeVoz) => void,
   sala = usarSala,
   listas = listasDasSalas,
+  aoVivo = usarAoVivo,
 ): void {
   const e = objeto(dados);
   if (nome === "voz.estado") {
@@ -23,7 +25,8 @@ export function reagirAVoz(
     // A missed change: the server's snapshot of the rooms is fetched again.
     if (r.tipo === "lacuna" && r.guild) void consultas.invalidateQueries({ queryKey: chavesDeConsulta.guild.voz(r.guild) });
     else if (r.tipo === "aplicada") {
-      sala.getState().vozMudou(r.canal, r.sala.lista);
+      const unidos = sala.getState().vozMudou(r.canal, r.sala.lista);
+      aoVivo.getState().vozMudou(r.canal, unidos ?? r.sala.lista);
       avisarVoz({ guild: r.sala.guild || null, canal: r.canal, participantes: r.sala.lista });
     }
     return;

@@ -163,3 +163,43 @@ export {
   type BotaoDeApp,
   type PreviaDeLink,
 } from "./conteudos";
+export {
+  usarAoVivo,
+  criarAoVivo,
+  reagirAoVivo,
+  useMensagemAoVivo,
+  aplicarReacao,
+  aplicarReacaoLocal,
+  lerReacoes,
+  EVENTOS_AO_VIVO,
+  type EstadoAoVivo,
+  type DadosAoVivo,
+  type Reacao,
+  type MudancaDeReacao,
+} from "./ao-vivo";
+export { useEventosAoVivo } from "./eventos-ao-vivo";
+export * as clienteDoCanal from "./cliente-do-canal";
+export { EnvioCancelado, AnexoRecusado, TEXTO_DA_RECUSA_DO_ANEXO, type FiltrosDaBusca, type OpcoesDoEnvio } from "./cliente-do-canal";
+export { interpretarBusca, buscaPronta, nomeDaBusca, type FiltrosDeBusca, type MembroDaBusca, type CanalDaBusca } from "./busca";
+export {
+  lerSituacao,
+  textoDaSituacao,
+  REACOES_RAPIDAS,
+  rotuloDaReacao,
+  dicaDaReacao,
+  instanteDoId,
+  quandoFoi,
+  mencionaAConta,
+  paraEdicao,
+  paraEnvio,
+  type SituacaoDaLinha,
+  type Troca,
+  type NomesParaEdicao,
+} from "./linha";
+export {
+  LinhaDaMensagem,
+  type PropsDaLinha,
+  type AutorDaLinha,
+  type CitacaoDaLinha,
+  type PropsDoCampoDeEdicao,
+} from "./LinhaDaMensagem";

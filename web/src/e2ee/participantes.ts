@@ -111,7 +111,10 @@ export function criarSalas() {
     return caidos;
   }
 
-  return { aplicar_evento_de_voz, aplicar_retrato, esquecer_salas, sala: (canal: string) => salas.get(canal) ?? null };
+  /** Forgets every channel, as on sign-out. */
+  const limpar = () => salas.clear();
+
+  return { aplicar_evento_de_voz, aplicar_retrato, esquecer_salas, limpar, sala: (canal: string) => salas.get(canal) ?? null };
 }
 
 /** One entry per account: any of the flags, muted only when every entry is, the latest camera. */

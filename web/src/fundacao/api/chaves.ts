@@ -20,6 +20,7 @@ export const chavesDeConsulta = {
     mensagens: (id: string) => ["canal", id, "mensagens"] as const,
     fixadas: (id: string) => ["canal", id, "fixadas"] as const,
     threads: (id: string) => ["canal", id, "threads"] as const,
+    reacoes: (id: string, mensagem: string, emoji: string) => ["canal", id, "reacoes", mensagem, emoji] as const,
   },
   permissoes: (servidor: string, canal: string | null, conta: string) => ["permissoes", servidor, canal, conta] as const,
   contaEducacional: ["conta-educacional"] as const,
