@@ -51,6 +51,7 @@ import { criarSalasDeVoz } from "./salas-de-voz.mjs";
 import { criarContasDeTeste } from "./contas-de-teste.mjs";
 export { regrasDoConsole, permissoesDoCargo, perfilDaEmpresa, EMPRESA } from "./business.mjs";
 import { criarVitrineDeTeste } from "./vitrine-de-teste.mjs";
+export { regrasDoCanal, idDaMensagem } from "./mensagens-do-canal.mjs";
 export { regrasDosCanais, BREJO, LAGOA, EVERYONE_DO_BREJO, CANAIS_DO_BREJO, MEMBROS_DO_BREJO } from "./canais.mjs";
 
 function argumento(nome, padrao) {

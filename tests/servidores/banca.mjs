@@ -17,18 +17,21 @@ const TIPOS = {
   woff2: "font/woff2", woff: "font/woff", wasm: "application/wasm", json: "application/json",
 };
 
-/** Builds the bench into a fresh folder; answers the folder. `definicoes` adds build-time values. */
-export async function construirBanca(definicoes = {}) {
+/**
+ * Builds a bench into a fresh folder; answers the folder. `definicoes` adds
+ * build-time values; `banca` is the bench's folder (this one's by default),
+ * which uses this bench's router stand-ins.
+ */
+export async function construirBanca(definicoes = {}, banca = path.join(AQUI, "banca")) {
   const { build } = await import(require.resolve("vite"));
   const saida = fs.mkdtempSync(path.join(os.tmpdir(), "banca-servidores-"));
   const navegacao = path.join(AQUI, "banca/navegacao.tsx");
-  const banca = path.join(AQUI, "banca");
   // The bench's own files live outside web/: their packages resolve from web/.
   const pacotesDaWeb = {
     name: "pacotes-da-web",
     enforce: "pre",
     resolveId(fonte, quem, opcoes) {
-      if (!quem?.startsWith(banca) || fonte.startsWith(".") || fonte.startsWith("/") || fonte.startsWith("@/") || fonte.startsWith("\0")) return null;
+      if (!(quem?.startsWith(banca) || quem === navegacao) || fonte.startsWith(".") || fonte.startsWith("/") || fonte.startsWith("@/") || fonte.startsWith("\0")) return null;
       return this.resolve(fonte, path.join(WEB, "src", "banca.ts"), { ...opcoes, skipSelf: true });
     },
   };

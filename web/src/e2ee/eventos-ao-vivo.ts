@@ -1,3 +1,4 @@
+"use client";
 // The live store's side of the gateway: its events while signed in, and an
 // empty store after sign-out.
 import { useEffect, useRef } from "react";
