@@ -38,14 +38,23 @@ export function regrasDoCanal() {
     m(mensagens.minha, "1", "Combinei com <@3> e <@&103> no <#10>, `<@2>` fica"),
     m(mensagens.resposta, "4", "Eu levo o café ☕", { responde_a: mensagens.bomDia }),
     m(mensagens.perdida, "3", "Concordo!", { responde_a: "4194304" }),
-    m(mensagens.doBot, "5", "Lembrete: prova na sexta."),
-    m(mensagens.encaminhada, "6", "Olhem este edital", { flags: 8 }),
+    m(mensagens.doBot, "5", "Lembrete: prova na sexta.", {
+      embed: { titulo: "Prova de história", texto: "Sexta, 8h, sala 3", botoes: [{ tipo: "comando", rotulo: "Confirmar presença", comando: "presenca" }] },
+    }),
+    m(mensagens.encaminhada, "6", "Olhem este edital: https://escola.exemplo.br/edital", {
+      flags: 8,
+      anexos: [
+        { id: "901", nome: "edital.pdf", tipo: "application/pdf", tamanho: 48_000, removido: false, miniatura: false },
+        { id: "902", nome: "velho.pdf", tipo: "application/pdf", tamanho: 1_000, removido: true, miniatura: false },
+      ],
+    }),
   ];
   const regras = [
     { metodo: "GET", caminho: "/channels/10/messages", status: 200, corpo: historia.slice().reverse() },
     { metodo: "GET", prefixo: "/channels/10/messages/", status: 200, corpo: ["1", "2", "3", "4", "6"] },
     { metodo: "PUT", prefixo: "/channels/10/messages/", status: 204 },
     { metodo: "DELETE", prefixo: "/channels/10/messages/", status: 204 },
+    { metodo: "GET", prefixo: "/link-preview", status: 200, corpo: { site: "Escola Exemplo", titulo: "Edital 2026", descricao: "Inscrições até sexta." } },
   ];
   return { regras, mensagens };
 }

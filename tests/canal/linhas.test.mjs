@@ -88,6 +88,18 @@ describe("a channel's rows", () => {
     const resposta = pagina.locator(`#mensagem-${mensagens.resposta}`);
     assert.match(await resposta.getByRole("button", { name: /^Em resposta a/ }).textContent(), /Em resposta a Rã Bom dia, @Sapo!/);
     assert.equal(await pagina.getByText("Em resposta a uma mensagem que não está carregada").count(), 1);
+    // What messages carry: an app embed with its button, attachments and the link's preview.
+    await bot.getByRole("button", { name: "Confirmar presença" }).click();
+    assert.deepEqual(await pagina.evaluate(() => window.__comandos), ["presenca"]);
+    const encaminhada = pagina.locator(`#mensagem-${mensagens.encaminhada}`);
+    assert.equal(await encaminhada.getByText("Encaminhada").count(), 1);
+    const anexos = encaminhada.getByRole("list", { name: "Anexos" });
+    assert.equal(await anexos.getByText("edital.pdf").count(), 1);
+    assert.equal(await anexos.getByText("Anexo removido").count(), 1);
+    await encaminhada.getByText("Edital 2026").waitFor(ESPERA);
+    // The avatar opens the member card.
+    await bomDia.getByRole("button", { name: "Cartão de Rã" }).click();
+    assert.deepEqual(await pagina.evaluate(() => window.__cartoes), ["2"]);
 
     const joinha = bomDia.getByRole("button", { name: "👍 5 reações, inclusive a sua" });
     assert.equal(await joinha.getAttribute("aria-pressed"), "true");
@@ -112,6 +124,14 @@ describe("a channel's rows", () => {
     await rapidas.getByRole("button", { name: "sapo" }).click();
     await seguinte.getByRole("button", { name: "🐸 1 reação, inclusive a sua" }).waitFor(ESPERA);
     await esperarAte(() => recebidos("PUT", `/channels/10/messages/${mensagens.seguinte}/reactions/%F0%9F%90%B8`).length === 1);
+    // "Mais emojis" opens the picker; a choice there reacts too.
+    await seguinte.getByRole("button", { name: "Reagir" }).click();
+    await rapidas.getByRole("button", { name: "Mais emojis" }).click();
+    const seletor = pagina.getByRole("dialog", { name: "Emojis" });
+    await seletor.waitFor(ESPERA);
+    await seletor.getByRole("searchbox", { name: /Buscar emoji/ }).fill("festa");
+    await seletor.locator(".seletor-de-emoji__emoji").first().click();
+    await esperarAte(() => recebidos("PUT", `/channels/10/messages/${mensagens.seguinte}/reactions/`).length === 2);
   });
 
   it("takes edits, reactions and deletions from the gateway", async () => {
@@ -144,11 +164,15 @@ describe("a channel's rows", () => {
     assert.equal(await caixa.inputValue(), "Combinei com @Girino e @Monitoria no #geral, `<@2>` fica");
     assert.equal(await minha.getByText("Enter salva · Esc cancela").count(), 1);
     await caixa.press("End");
-    await caixa.pressSequentially(" amanhã");
+    await caixa.pressSequentially(" amanhã com @Per");
+    const sugestoes = minha.getByRole("listbox");
+    await sugestoes.getByRole("option", { name: /Perereca/ }).waitFor(ESPERA);
+    await caixa.press("Enter");
+    assert.equal(await caixa.inputValue(), "Combinei com @Girino e @Monitoria no #geral, `<@2>` fica amanhã com @Perereca ");
     await caixa.press("Enter");
     await minha.getByText("(editado)").waitFor(ESPERA);
     const [patch] = recebidos("PATCH", `/channels/10/messages/${mensagens.minha}`);
-    assert.deepEqual(JSON.parse(patch.corpo), { conteudo: "Combinei com <@3> e <@&103> no <#10>, `<@2>` fica amanhã" });
+    assert.deepEqual(JSON.parse(patch.corpo), { conteudo: "Combinei com <@3> e <@&103> no <#10>, `<@2>` fica amanhã com <@4> " });
 
     const doBot = pagina.locator(`#mensagem-${mensagens.doBot}`);
     await doBot.hover();

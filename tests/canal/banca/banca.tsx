@@ -13,7 +13,7 @@ import { ProvedorDeNucleo, useNucleo } from "@/nucleo";
 import { CONTEXTO_VAZIO, ProvedorDeAutores, type ContextoDeAutores } from "@/servidores";
 import {
   LinhaDaMensagem, clienteDoCanal, compararIds, lerReacoes, lerSituacao, usarAoVivo, useEventosAoVivo, useMensagemAoVivo,
-  type AutorDaLinha, type Reacao,
+  type AnexoDoCanal, type AutorDaLinha, type Reacao,
 } from "@/e2ee";
 
 const q = new URLSearchParams(window.location.search);
@@ -39,10 +39,20 @@ const AUTORIA: ContextoDeAutores = {
   canalDe: (c) => (c === "10" ? { nome: "geral" } : null),
 };
 
+const CANDIDATOS = {
+  pessoas: [
+    ...Object.values(AUTORES).map((a) => ({ id: a.conta, nome: a.nome, tipo: "pessoa" as const })),
+    { id: "103", nome: "Monitoria", tipo: "cargo" as const },
+  ],
+  canais: [{ id: "10", nome: "geral", tipo: "canal" as const }],
+};
+
 interface Mensagem {
   id: string;
   autor: string;
   conteudo: string;
+  anexos?: AnexoDoCanal[];
+  embed?: unknown;
   reacoes?: Reacao[];
   responde_a?: string | null;
   editada_em?: string | null;
@@ -50,9 +60,10 @@ interface Mensagem {
 }
 
 declare global {
-  interface Window { __cartoes: string[] }
+  interface Window { __cartoes: string[]; __comandos: string[] }
 }
 window.__cartoes = [];
+window.__comandos = [];
 
 function Linha({ m, anterior, lista }: { m: Mensagem; anterior: Mensagem | null; lista: readonly Mensagem[] }) {
   const { acesso } = useSessao();
@@ -67,7 +78,8 @@ function Linha({ m, anterior, lista }: { m: Mensagem; anterior: Mensagem | null;
       agrupada={!!anterior && anterior.autor === m.autor && !m.responde_a}
       editada={vivo.editada || !!m.editada_em} reacoes={vivo.reacoes} respondeA={m.responde_a ?? null}
       citacao={respondida ? (apagadas.has(respondida.id) ? "apagada" : { id: respondida.id, autor: respondida.autor, conteudo: respondida.conteudo }) : null}
-      encaminhada={((m.flags ?? 0) & 8) !== 0}
+      encaminhada={((m.flags ?? 0) & 8) !== 0} anexos={m.anexos} embed={m.embed} candidatos={CANDIDATOS}
+      aoComando={(b) => window.__comandos.push(b.comando ?? b.rotulo)}
       aoAbrirCartao={(c) => window.__cartoes.push(c)}
       aoReagir={(emoji, sim) => {
         aoVivo().reagiLocal(m.id, emoji, sim);

@@ -4,18 +4,24 @@
 // and the action bar. The conversation view decides what each action does.
 import "./linha-da-mensagem.css";
 import { useQuery } from "@tanstack/react-query";
-import { useEffect, useId, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
+import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import { chavesDeConsulta } from "@/fundacao/api";
 import { Avatar, Botao, DialogoDeConfirmacao, Icone, tintaDoCargo, type NomeDoIcone } from "@/fundacao/kit";
 import { useSessaoOpcional } from "@/fundacao/sessao";
 import { useNucleo, type NoDeMarcacao } from "@/nucleo";
 import { ConteudoMarcado, useContextoDeAutores } from "@/servidores";
 import type { Reacao } from "./ao-vivo";
-import { quemReagiu } from "./cliente-do-canal";
+import { baixarAnexo, baixarMiniatura, quemReagiu } from "./cliente-do-canal";
+import { AnexosDoCanal, type AnexoDoCanal, type BaixadorDoCanal } from "./componentes/Anexos";
+import { EmbedDeApp, MensagemDeModelo, PreviaDeLinkDaMensagem } from "./componentes/Conteudos";
+import { ListaDeMencoes, useMencoes, type Mencoes } from "./componentes/Mencoes";
+import { SeletorDeEmoji } from "./componentes/SeletorDeEmoji";
+import { lerEmbed, primeiroLink, type BotaoDeApp } from "./conteudos";
 import {
-  REACOES_RAPIDAS, contasQueReagiram, dicaDaReacao, horaDaMensagem, instanteDoId, linhasDaEdicao, mencionaAConta,
-  paraEdicao, paraEnvio, quandoFoi, rotuloDaReacao, textoDaSituacao, type SituacaoDaLinha, type Troca,
+  REACOES_RAPIDAS, contasQueReagiram, dicaDaReacao, horaDaMensagem, instanteDoId, linhasDaEdicao, mencaoNaEdicao,
+  mencionaAConta, paraEdicao, paraEnvio, quandoFoi, rotuloDaReacao, textoDaSituacao, type SituacaoDaLinha, type Troca,
 } from "./linha";
+import { formaDaMencao, gatilhoDaMencao, type CandidatoDeMencao } from "./mencoes";
 
 export interface AutorDaLinha {
   conta: string;
@@ -52,12 +58,13 @@ export interface PropsDaLinha {
   fixada?: boolean;
   topico?: string | null;
   encaminhada?: boolean;
-  /** Attachments, embed or template and link preview, drawn by the caller. */
-  conteudoExtra?: ReactNode;
+  anexos?: readonly AnexoDoCanal[];
+  /** An app embed, or a template message (an object with `modelo`). */
+  embed?: unknown;
+  /** People, roles and channels the edit box suggests for mentions. */
+  candidatos?: { pessoas: readonly CandidatoDeMencao[]; canais?: readonly CandidatoDeMencao[] };
   aoAbrirCartao?(conta: string): void;
   aoReagir?(emoji: string, sim: boolean): void;
-  /** "Mais emojis": the caller's picker answers with the chosen emoji. */
-  maisEmojis?(escolher: (emoji: string) => void): ReactNode;
   aoResponder?(): void;
   aoSelecionar?(): void;
   aoEncaminhar?(): void;
@@ -71,16 +78,10 @@ export interface PropsDaLinha {
   aoDenunciar?(): void;
   aoReenviar?(): void;
   aoDescartar?(): void;
-  /** Draws the edit box's text field, for the mention suggestions. */
-  campoDeEdicao?(props: PropsDoCampoDeEdicao): ReactNode;
-}
-
-export interface PropsDoCampoDeEdicao {
-  valor: string;
-  aoMudar(valor: string): void;
-  linhas: number;
-  aoTeclar(e: KeyboardEvent<HTMLTextAreaElement>): void;
-  rotulo: string;
+  /** A template's answer button: sends its label as an answer to this message. */
+  aoRespostaRapida?(texto: string): void;
+  /** An app button of an embed or template. */
+  aoComando?(botao: BotaoDeApp): void;
 }
 
 function useMarcado(texto: string, dado: readonly NoDeMarcacao[] | null | undefined): readonly NoDeMarcacao[] | null {
@@ -151,10 +152,9 @@ function BotaoDeReacao({ canal, id, reacao, aoReagir }: {
   );
 }
 
-function ReacoesRapidas({ reacoes, aoReagir, maisEmojis, aoFechar }: {
+function ReacoesRapidas({ reacoes, aoReagir, aoFechar }: {
   reacoes: readonly Reacao[];
   aoReagir: (emoji: string, sim: boolean) => void;
-  maisEmojis?: PropsDaLinha["maisEmojis"];
   aoFechar: () => void;
 }) {
   const primeiro = useRef<HTMLButtonElement>(null);
@@ -177,10 +177,8 @@ function ReacoesRapidas({ reacoes, aoReagir, maisEmojis, aoFechar }: {
           {r.emoji}
         </button>
       ))}
-      {maisEmojis ? (
-        <button type="button" className="linha__mais" aria-expanded={seletor} onClick={() => setSeletor((s) => !s)}>Mais emojis</button>
-      ) : null}
-      {seletor && maisEmojis ? maisEmojis(escolher) : null}
+      <button type="button" className="linha__mais" aria-expanded={seletor} onClick={() => setSeletor((s) => !s)}>Mais emojis</button>
+      {seletor ? <SeletorDeEmoji aoEscolher={escolher} aoFechar={() => setSeletor(false)} /> : null}
     </div>
   );
 }
@@ -193,26 +191,66 @@ function Acao({ rotulo, icone, aoClicar, expandida }: { rotulo: string; icone: N
   );
 }
 
-function Edicao({ conteudo, aoEditar, aoFechar, campo }: {
+const exibicaoDe = (c: CandidatoDeMencao) => `${c.tipo === "canal" ? "#" : "@"}${c.nome}`;
+
+function Edicao({ conteudo, aoEditar, aoFechar, candidatos }: {
   conteudo: string;
   aoEditar: (conteudo: string) => Promise<unknown>;
   aoFechar: () => void;
-  campo?: PropsDaLinha["campoDeEdicao"];
+  candidatos?: PropsDaLinha["candidatos"];
 }) {
   const ctx = useContextoDeAutores();
-  const [{ inicial, trocas }] = useState<{ inicial: string; trocas: Troca[] }>(() => {
-    const r = paraEdicao(conteudo, ctx);
-    return { inicial: r.texto, trocas: r.trocas };
-  });
-  const [texto, setTexto] = useState(inicial);
+  const [inicio] = useState(() => paraEdicao(conteudo, ctx));
+  const [texto, setTexto] = useState(inicio.texto);
+  const [cursor, setCursor] = useState(inicio.texto.length);
   const [salvando, setSalvando] = useState(false);
+  const trocas = useRef<Troca[]>(inicio.trocas);
+  const escolhida = useRef<CandidatoDeMencao | null>(null);
+  const caixa = useRef<HTMLTextAreaElement>(null);
+  const listaId = useId();
+  const mencoes = useMencoes({
+    texto,
+    cursor,
+    pessoas: candidatos?.pessoas ?? [],
+    canais: candidatos?.canais ?? [],
+    aoInserir: (novo, fim) => {
+      const c = escolhida.current;
+      const g = gatilhoDaMencao(texto, cursor);
+      escolhida.current = null;
+      if (c && g) {
+        const sem = texto.slice(0, g.inicio) + texto.slice(cursor);
+        const r = mencaoNaEdicao(sem, trocas.current, inicio.presos, { exibido: exibicaoDe(c), guardado: formaDaMencao(c) });
+        trocas.current = r.trocas;
+        if (r.escrever !== exibicaoDe(c)) {
+          const escrito = `${r.escrever} `;
+          novo = texto.slice(0, g.inicio) + escrito + texto.slice(cursor);
+          fim = g.inicio + escrito.length;
+        }
+      }
+      setTexto(novo);
+      setCursor(fim);
+      requestAnimationFrame(() => {
+        caixa.current?.focus();
+        caixa.current?.setSelectionRange(fim, fim);
+      });
+    },
+  });
+  const lista: Mencoes = {
+    ...mencoes,
+    escolher: (c) => {
+      escolhida.current = c;
+      mencoes.escolher(c);
+    },
+  };
   const salvar = () => {
-    const novo = paraEnvio(texto, trocas);
+    const novo = paraEnvio(texto, trocas.current);
     if (novo.trim() === "" || novo === conteudo) return aoFechar();
     setSalvando(true);
     aoEditar(novo).then(aoFechar, () => setSalvando(false));
   };
   const aoTeclar = (e: KeyboardEvent<HTMLTextAreaElement>) => {
+    if ((e.key === "Enter" || e.key === "Tab") && mencoes.itens.length > 0) escolhida.current = mencoes.itens[mencoes.ativo] ?? null;
+    if (mencoes.tecla(e)) return;
     if (e.key === "Escape") {
       e.preventDefault();
       aoFechar();
@@ -221,15 +259,50 @@ function Edicao({ conteudo, aoEditar, aoFechar, campo }: {
       if (!salvando) salvar();
     }
   };
-  const props: PropsDoCampoDeEdicao = { valor: texto, aoMudar: setTexto, linhas: linhasDaEdicao(texto), aoTeclar, rotulo: "Editar mensagem" };
+  const lerCursor = () => setCursor(caixa.current?.selectionStart ?? texto.length);
+  // The caret starts after the text.
+  useEffect(() => {
+    const fim = caixa.current?.value.length ?? 0;
+    caixa.current?.setSelectionRange(fim, fim);
+  }, []);
   return (
     <div className="linha__edicao">
-      {campo ? campo(props) : (
-        <textarea aria-label={props.rotulo} value={texto} rows={props.linhas} autoFocus readOnly={salvando}
-          onChange={(e) => setTexto(e.target.value)} onKeyDown={aoTeclar} />
-      )}
+      <ListaDeMencoes mencoes={lista} id={listaId} />
+      <textarea ref={caixa} aria-label="Editar mensagem" value={texto} rows={linhasDaEdicao(texto)} autoFocus readOnly={salvando}
+        onChange={(e) => {
+          setTexto(e.target.value);
+          setCursor(e.target.selectionStart);
+        }}
+        onSelect={lerCursor} onKeyDown={aoTeclar} />
       <small aria-live="polite">{salvando ? "Salvando…" : "Enter salva · Esc cancela"}</small>
     </div>
+  );
+}
+
+function Conteudos({ p, marcado }: { p: PropsDaLinha; marcado: readonly NoDeMarcacao[] | null }) {
+  const acesso = useSessaoOpcional()?.acesso ?? null;
+  const nucleo = useNucleoOpcional();
+  const baixador = useMemo<BaixadorDoCanal>(() => ({
+    baixar: (id) => baixarAnexo(acesso ?? "", id),
+    baixarMiniatura: (id) => baixarMiniatura(acesso ?? "", id),
+  }), [acesso]);
+  const lido = p.embed === undefined || p.embed === null ? null : lerEmbed(p.embed);
+  let corpoDoModelo: ReactNode;
+  if (lido?.tipo === "modelo") {
+    const nos = nucleo?.marcar(lido.modelo.corpo) ?? null;
+    corpoDoModelo = nos ? <ConteudoMarcado nos={nos} /> : undefined;
+  }
+  const link = p.id ? primeiroLink(marcado) : null;
+  return (
+    <>
+      {lido?.tipo === "embed" ? <EmbedDeApp embed={lido.embed} aoComando={p.aoComando} /> : null}
+      {lido?.tipo === "modelo" ? (
+        <MensagemDeModelo modelo={lido.modelo} corpo={corpoDoModelo} aoResponder={p.aoRespostaRapida}
+          respostasOferecidas={!!p.aoRespostaRapida} aoComando={p.aoComando} />
+      ) : null}
+      {p.anexos && p.anexos.length > 0 ? <AnexosDoCanal anexos={p.anexos} baixador={baixador} /> : null}
+      {link ? <PreviaDeLinkDaMensagem url={link} /> : null}
+    </>
   );
 }
 
@@ -304,14 +377,14 @@ export function LinhaDaMensagem(p: PropsDaLinha) {
         ) : null}
         {p.encaminhada ? <p className="linha__encaminhada"><Icone nome="send" tamanho={14} /> Encaminhada</p> : null}
         {editando && p.aoEditar ? (
-          <Edicao conteudo={p.conteudo} aoEditar={p.aoEditar} aoFechar={() => setEditando(false)} campo={p.campoDeEdicao} />
+          <Edicao conteudo={p.conteudo} aoEditar={p.aoEditar} aoFechar={() => setEditando(false)} candidatos={p.candidatos} />
         ) : p.conteudo !== "" ? (
           <div className="linha__texto">
             {marcado ? <ConteudoMarcado nos={marcado} /> : p.conteudo}
             {p.editada ? <span className="linha__editada"> (editado)</span> : null}
           </div>
         ) : null}
-        {p.conteudoExtra}
+        <Conteudos p={p} marcado={marcado} />
         {p.topico ? (
           <button type="button" className="linha__topico" onClick={p.aoAbrirTopico} disabled={!p.aoAbrirTopico}>
             <Icone nome="threads" tamanho={16} /> Abrir o tópico <strong>{p.topico}</strong>
@@ -337,7 +410,7 @@ export function LinhaDaMensagem(p: PropsDaLinha) {
       {acoes.length > 0 ? (
         <div ref={botaoReagir} className={rapidas ? "linha__barra linha__barra--aberta" : "linha__barra"} role="toolbar" aria-label="Ações da mensagem">
           {acoes}
-          {rapidas && p.aoReagir ? <ReacoesRapidas reacoes={reacoes} aoReagir={p.aoReagir} maisEmojis={p.maisEmojis} aoFechar={fecharRapidas} /> : null}
+          {rapidas && p.aoReagir ? <ReacoesRapidas reacoes={reacoes} aoReagir={p.aoReagir} aoFechar={fecharRapidas} /> : null}
         </div>
       ) : null}
       {p.aoApagar ? (

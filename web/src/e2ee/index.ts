@@ -192,6 +192,7 @@ export {
   mencionaAConta,
   paraEdicao,
   paraEnvio,
+  mencaoNaEdicao,
   type SituacaoDaLinha,
   type Troca,
   type NomesParaEdicao,
@@ -201,5 +202,4 @@ export {
   type PropsDaLinha,
   type AutorDaLinha,
   type CitacaoDaLinha,
-  type PropsDoCampoDeEdicao,
 } from "./LinhaDaMensagem";

@@ -172,7 +172,7 @@ const MENCAO = /<@&([0-9]+)>|<@!?([0-9]+)>|<#([0-9]+)>/g;
  * mention (two mentions with one name, a name already written in the text,
  * a name with a backquote) keeps its stored form.
  */
-export function paraEdicao(texto: string, nomes: NomesParaEdicao): { texto: string; trocas: Troca[] } {
+export function paraEdicao(texto: string, nomes: NomesParaEdicao): { texto: string; trocas: Troca[]; presos: string[] } {
   const exibicao = (papel?: string, conta?: string, canal?: string): string | null => {
     if (papel !== undefined) {
       const c = nomes.cargoDe(papel);
@@ -199,14 +199,35 @@ export function paraEdicao(texto: string, nomes: NomesParaEdicao): { texto: stri
   }
   const semMencoes = partes.filter((_, i) => i % 2 === 0).map((p) => p.replace(MENCAO, "\u0000")).join("\u0000");
   const trocas: Troca[] = [];
+  const presos: string[] = [];
   for (const [exibido, formas] of porNome) {
-    if (formas.size !== 1 || colados.has(exibido) || exibido.includes("`") || exibido.includes("\u0000")) continue;
-    if (padraoDosNomes([exibido])!.test(semMencoes)) continue;
+    if (formas.size !== 1 || colados.has(exibido) || exibido.includes("`") || exibido.includes("\u0000")
+      || padraoDosNomes([exibido])!.test(semMencoes)) {
+      presos.push(exibido);
+      continue;
+    }
     trocas.push({ exibido, guardado: [...formas][0]! });
   }
   const porGuardado = new Map(trocas.map((t) => [t.guardado, t.exibido]));
   const mostrado = foraDoCodigo(texto, (fora) => fora.replace(MENCAO, (m) => porGuardado.get(m) ?? m));
-  return { texto: mostrado, trocas };
+  return { texto: mostrado, trocas, presos };
+}
+
+/**
+ * How a mention chosen in the edit box is written: as its name, remembered
+ * with its stored form, unless that name would come back as another mention
+ * or over text already written; then in stored form.
+ */
+export function mencaoNaEdicao(
+  texto: string, trocas: readonly Troca[], presos: readonly string[], escolhida: Troca,
+): { escrever: string; trocas: Troca[] } {
+  const mesma = trocas.find((t) => t.exibido === escolhida.exibido);
+  if (mesma?.guardado === escolhida.guardado) return { escrever: escolhida.exibido, trocas: [...trocas] };
+  const escritoAntes = !mesma && padraoDosNomes([escolhida.exibido])!.test(texto);
+  if (mesma || presos.includes(escolhida.exibido) || escritoAntes || escolhida.exibido.includes("`")) {
+    return { escrever: escolhida.guardado, trocas: [...trocas] };
+  }
+  return { escrever: escolhida.exibido, trocas: [...trocas, escolhida] };
 }
 
 /** The edit box's text in stored form: outside code spans each remembered name, longest first. */

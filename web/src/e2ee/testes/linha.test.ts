@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import {
-  dicaDaReacao, instanteDoId, lerSituacao, linhasDaEdicao, mencionaAConta, paraEdicao, paraEnvio, quandoFoi, rotuloDaReacao,
+  dicaDaReacao, instanteDoId, lerSituacao, linhasDaEdicao, mencaoNaEdicao, mencionaAConta, paraEdicao, paraEnvio, quandoFoi,
+  rotuloDaReacao,
   textoDaSituacao, type NomesParaEdicao,
 } from "../linha";
 
@@ -110,6 +111,19 @@ describe("editing in place", () => {
     expect(paraEnvio(`${texto} amanhã, @Sapo.`, trocas)).toBe("<@2> e <@3> com <@1> amanhã, <@1>.");
     // A longer word that starts with a name is not that name.
     expect(paraEnvio("@Sapolândia", trocas)).toBe("@Sapolândia");
+  });
+
+  it("writes a mention chosen in the box by name only when it comes back as that mention", () => {
+    const { texto, trocas, presos } = paraEdicao("<@2> e <@3> com <@1>, diz @Rã", nomes);
+    const escolher = (exibido: string, guardado: string) => mencaoNaEdicao(texto, trocas, presos, { exibido, guardado }).escrever;
+    expect(escolher("@Sapo", "<@1>")).toBe("@Sapo");
+    expect(escolher("@Girino", "<@9>")).toBe("@Girino");
+    // Taken by another mention, kept in stored form because it collides, or already written as text.
+    expect(escolher("@Sapo", "<@&7>")).toBe("<@&7>");
+    expect(escolher("@Bia", "<@2>")).toBe("<@2>");
+    expect(escolher("@Rã", "<@8>")).toBe("<@8>");
+    const r = mencaoNaEdicao(texto, trocas, presos, { exibido: "@Girino", guardado: "<@9>" });
+    expect(paraEnvio(`${texto} @Girino`, r.trocas)).toBe("<@2> e <@3> com <@1>, diz @Rã <@9>");
   });
 
   it("sizes the box to its lines plus one, at most 8", () => {
