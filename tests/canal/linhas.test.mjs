@@ -209,6 +209,26 @@ describe("a channel's rows", () => {
     await pagina.getByText("e agora?").waitFor({ state: "detached", ...ESPERA });
   });
 
+  it("uploads a file's raw bytes with progress; an unreadable success and a refusal fail with the file text", async () => {
+    const pagina = await abrir({ regras: [
+      { metodo: "POST", caminho: "/channels/10/attachments", status: 201, corpo: { id: "77", nome: "notas da aula.txt" }, vezes: 1 },
+      { metodo: "POST", caminho: "/channels/10/attachments", status: 200, corpo: "<html>oi</html>", vezes: 1 },
+      { metodo: "POST", caminho: "/channels/10/attachments", status: 413, corpo: { code: "TOO_LARGE" }, vezes: 1 },
+    ] });
+    const bom = await pagina.evaluate(() => window.__subir(300_000, "notas da aula.txt"));
+    assert.deepEqual(bom.resposta, { id: "77", nome: "notas da aula.txt" });
+    assert.equal(bom.progresso.at(-1), 1);
+    const [post] = recebidos("POST", "/channels/10/attachments");
+    assert.equal(post.url, "/api/v1/channels/10/attachments?nome=notas%20da%20aula.txt");
+    assert.equal(Buffer.from(post.corpo_base64, "base64").length, 300_000);
+    const cabecalho = (nome) => post.cabecalhos.find(([n]) => n.toLowerCase() === nome)?.[1];
+    assert.equal(cabecalho("content-type"), "application/octet-stream");
+    assert.match(cabecalho("authorization"), /^Bearer acesso-/);
+    assert.deepEqual(await pagina.evaluate(() => window.__subir(10, "a.txt")), { erro: "AnexoRecusado: Não consegui enviar o arquivo.", progresso: [] });
+    assert.deepEqual(await pagina.evaluate(() => window.__subir(10, "a.txt")), { erro: "AnexoRecusado: Não consegui enviar o arquivo.", progresso: [] });
+    assert.equal((await pagina.evaluate(() => window.__subir(10, "a.txt", true))).erro, "EnvioCancelado: envio cancelado");
+  });
+
   it("keeps screenshots of the rows in both themes", async (t) => {
     if (!FOTOS) return t.skip("PIRELA_FOTOS names the folder for the screenshots");
     fs.mkdirSync(FOTOS, { recursive: true });

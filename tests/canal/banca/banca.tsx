@@ -60,7 +60,11 @@ interface Mensagem {
 }
 
 declare global {
-  interface Window { __cartoes: string[]; __comandos: string[] }
+  interface Window {
+    __cartoes: string[];
+    __comandos: string[];
+    __subir(tamanho: number, nome: string, cancelar?: boolean): Promise<{ resposta?: unknown; erro?: string; progresso: number[] }>;
+  }
 }
 window.__cartoes = [];
 window.__comandos = [];
@@ -100,6 +104,21 @@ function Linha({ m, anterior, lista }: { m: Mensagem; anterior: Mensagem | null;
 
 function Canal() {
   const { acesso, conta } = useSessao();
+  // The upload, driven from the test.
+  window.__subir = async (tamanho, nome, cancelar = false) => {
+    const progresso: number[] = [];
+    const controle = new AbortController();
+    const envio = clienteDoCanal.subirAnexo(acesso!, CANAL, new Blob([new Uint8Array(tamanho)]), nome, {
+      aoProgredir: (f) => progresso.push(f),
+      sinal: controle.signal,
+    });
+    if (cancelar) controle.abort();
+    try {
+      return { resposta: await envio, progresso };
+    } catch (e) {
+      return { erro: `${(e as Error).name}: ${(e as Error).message}`, progresso };
+    }
+  };
   const { emVoo, enviar, reenviar, descartar, aoChegar } = useNucleo();
   useEventosAoVivo(conta ?? null);
   const pagina = useQuery({
