@@ -1,10 +1,16 @@
 // Default answers of the stand-in API for the settings page, so it runs with
-// no rules: a signed-in adult with nothing linked, no phone, no passkey and
-// two-step verification off. Tests replace any of them with rules.
+// no rules: a signed-in adult with nothing linked, no phone, no passkey,
+// two-step verification off, a plain profile and no per-server profile.
+// Tests replace any of them with rules.
 
 const CONTA = {
   conta: "1", username: "ana", nome_de_exibicao: "Ana", avatar: null,
   email: "ana@exemplo.com", email_verificado: true, faixa_etaria: "adulto",
+  pode_subir_foto: true, desde: "2025-03-10T12:00:00Z",
+  perfil: {
+    pronomes: null, sobre: null, status: null, cor_destaque: "girino", capa_cor: null, capa_imagem: null,
+    visibilidade: { status: true, servidores_em_comum: false, desde: false },
+  },
 };
 
 const PAINEL = {
@@ -27,6 +33,7 @@ const PADROES = new Map([
   ["GET /me/panel", PAINEL],
   ["GET /me/links", []],
   ["GET /me/contact-approvals", []],
+  ["GET /users/@me/guild-profiles", []],
 ]);
 
 /** The default answer for `metodo caminho`, or undefined when this module has none. */
