@@ -23,6 +23,29 @@ TEST(Caixa, MapeamentoPleno) {
   EXPECT_TRUE(tuq::minusculas(U"ÁRVORE İ ΟΔΟΣ") == U"árvore i\u0307 οδος");
 }
 
+// Final sigma looks past case-ignorable characters on both sides of the
+// capital sigma: combining marks, apostrophes, full stops, soft hyphens.
+TEST(Caixa, SigmaFinalPulaOsIgnoraveis) {
+  struct Caso {
+    std::u32string_view entrada, esperado;
+  };
+  const Caso casos[] = {
+      {U"ΟΔΟΣ", U"οδος"},
+      {U"Σ", U"σ"},
+      {U"ΣΑ", U"σα"},
+      {U"Α Σ", U"α σ"},
+      {U"Ο\u0301Σ", U"ο\u0301ς"},
+      {U"Α.Σ", U"α.ς"},
+      {U"ΟΔΟΣ.", U"οδος."},
+      {U"ΑΣ\u0301", U"ας\u0301"},
+      {U"ΑΣ\u0301Β", U"ασ\u0301β"},
+      {U"ΑΣ'Β", U"ασ'β"},
+      {U"ΑΣ\u00ADΒ", U"ασ\u00ADβ"},
+      {U"ΑΣ\u0301 Β", U"ας\u0301 β"},
+  };
+  for (const auto& c : casos) EXPECT_TRUE(tuq::minusculas(c.entrada) == c.esperado) << tuq::codificar(c.entrada);
+}
+
 // Conformance with the Unicode grapheme break test data, a listed build dependency.
 TEST(Grafemas, TesteOficialDoUnicode) {
   const char* arquivo = "/usr/share/unicode/auxiliary/GraphemeBreakTest.txt";

@@ -191,11 +191,16 @@ void anexar_maiuscula(Pontos& saida, char32_t c) {
 }
 
 namespace {
-// Final_Sigma: a capital sigma preceded by a cased letter (skipping
-// case-ignorable ones) and not followed by one lowers to final sigma.
-bool eh_letra_com_caixa(char32_t c) {
-  return mapeamento(para_minusculas, c) || mapeamento(para_maiusculas, c) || (c >= 'a' && c <= 'z') ||
-         (c >= 'A' && c <= 'Z');
+// Final_Sigma: a capital sigma lowers to final sigma when a cased letter comes
+// before it and none after it, case-ignorable characters (accents, apostrophes,
+// format marks) skipped on both sides.
+bool letra_com_caixa_ao_lado(std::u32string_view texto, std::size_t i, int passo) {
+  for (std::size_t k = i;;) {
+    if (passo < 0 ? k == 0 : k + 1 >= texto.size()) return false;
+    k = passo < 0 ? k - 1 : k + 1;
+    if (dentro(com_caixa, texto[k])) return true;
+    if (!dentro(ignoraveis_na_caixa, texto[k])) return false;
+  }
 }
 }  // namespace
 
@@ -204,13 +209,9 @@ Pontos minusculas(std::u32string_view texto) {
   saida.reserve(texto.size());
   for (std::size_t i = 0; i < texto.size(); ++i) {
     const char32_t c = texto[i];
-    if (c == 0x03A3) {
-      const bool antes = i > 0 && eh_letra_com_caixa(texto[i - 1]);
-      const bool depois = i + 1 < texto.size() && eh_letra_com_caixa(texto[i + 1]);
-      if (antes && !depois) {
-        saida.push_back(0x03C2);
-        continue;
-      }
+    if (c == 0x03A3 && letra_com_caixa_ao_lado(texto, i, -1) && !letra_com_caixa_ao_lado(texto, i, 1)) {
+      saida.push_back(0x03C2);
+      continue;
     }
     anexar_minuscula(saida, c);
   }

@@ -84,6 +84,8 @@ def main():
     pictograficos = propriedade("emoji/emoji-data.txt", "Extended_Pictographic")
     alfabeticos = propriedade("DerivedCoreProperties.txt", "Alphabetic")
     numericos = {cp for cp, gc in cat.items() if gc in ("Nd", "Nl", "No")}
+    com_caixa = propriedade("DerivedCoreProperties.txt", "Cased")
+    ignoraveis_na_caixa = propriedade("DerivedCoreProperties.txt", "Case_Ignorable")
 
     quebras = {}
     nomes_quebra = ["CR", "LF", "Control", "Extend", "ZWJ", "Regional_Indicator",
@@ -128,6 +130,8 @@ def main():
     escrever_faixas("pictograficos", pictograficos)
     escrever_faixas("alfabeticos", alfabeticos)
     escrever_faixas("alfanumericos", alfabeticos | numericos)
+    escrever_faixas("com_caixa", com_caixa)
+    escrever_faixas("ignoraveis_na_caixa", ignoraveis_na_caixa)
 
     print("inline constexpr FaixaDeQuebra quebras_de_grafema[] = {")
     corrente = None
