@@ -25,8 +25,9 @@
 // sign-out, pairing, the settings page's reads of api-das-configuracoes.mjs,
 // the stateful direct-message service of mensagens-diretas.mjs, reachable as
 // `api.mensagens`, the educational account, invites and friend codes of
-// contas-de-teste.mjs, reachable as `api.contas`, and the showcase of
-// vitrine-de-teste.mjs) so pages can run against it.
+// contas-de-teste.mjs, reachable as `api.contas`, the server settings of
+// configuracoes-do-servidor.mjs, reachable as `api.servidor`, and the showcase
+// of vitrine-de-teste.mjs) so pages can run against it.
 //
 // From JavaScript in the same process (vitest, playwright):
 //   import { criarApiDeTeste } from "./api-de-teste.mjs";
@@ -49,6 +50,8 @@ import { padraoDasConfiguracoes } from "./api-das-configuracoes.mjs";
 import { criarMensagensDiretas } from "./mensagens-diretas.mjs";
 import { criarSalasDeVoz } from "./salas-de-voz.mjs";
 import { criarContasDeTeste } from "./contas-de-teste.mjs";
+import { criarConfiguracoesDoServidor } from "./configuracoes-do-servidor.mjs";
+export { PAPEIS_DE_TESTE, APPS_DE_TESTE } from "./configuracoes-do-servidor.mjs";
 export { regrasDoConsole, permissoesDoCargo, perfilDaEmpresa, EMPRESA } from "./business.mjs";
 import { criarVitrineDeTeste } from "./vitrine-de-teste.mjs";
 export { regrasDoCanal, idDaMensagem } from "./mensagens-do-canal.mjs";
@@ -157,6 +160,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
   const mensagens = criarMensagensDiretas();
   const salas = criarSalasDeVoz();
   const contas = criarContasDeTeste();
+  const doServidor = criarConfiguracoesDoServidor();
 
   const api = {
     porta: 0,
@@ -164,6 +168,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
     mensagens,
     salas,
     contas,
+    servidor: doServidor,
     roteiro(regras) {
       estado.regras = Array.isArray(regras) ? regras.map((r) => ({ ...r })) : [];
     },
@@ -178,6 +183,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
       estado.registro = [];
       estado.vitrine.limpar();
       contas.limpar();
+      doServidor.limpar();
     },
     fechar() {
       return new Promise((resolve) => {
@@ -246,7 +252,8 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
         const regra = estado.regras.find((r) => casa(r, req.method, caminho));
         if (!regra) {
           return mensagens.atender(req, res, caminho, corpo, json) || salas.atender(req, res, caminho, corpo, json)
-            || contas.atender(req, res, caminho, corpo, json) || padrao(estado, req, res, caminho);
+            || contas.atender(req, res, caminho, corpo, json) || doServidor.atender(req, res, caminho, corpo, json)
+            || padrao(estado, req, res, caminho);
         }
         if (regra.vezes !== undefined) regra.vezes -= 1;
         const atraso = Number(regra.atraso_ms || 0);

@@ -1,6 +1,7 @@
 // Servers, members, roles and permissions, the drawing of message bodies and
 // the context menu: what every server page is built on.
 import "./servidores.css";
+import "./configuracoes/configuracoes.css";
 
 export * from "./permissoes";
 export * from "./tipos";
@@ -26,3 +27,9 @@ export { posicaoDoMenu, LARGURA_DO_MENU, TELA_ESTREITA, type ItemDoMenu } from "
 export { PaginaDosCanais } from "./pagina/PaginaDosCanais";
 export { definirMotorDaSala, definirAbridorDeConversa, type MotorDaSala, type AbridorDeConversa } from "./canais/sala";
 export type { Canal, LeituraDoCanal, Sobreposicao } from "./canais/modelo";
+export { PaginaDoServidor } from "./configuracoes/PaginaDoServidor";
+export { useModeracaoDoMembro } from "./moderacao/useModeracaoDoMembro";
+export {
+  DialogoDeDenuncia, CATEGORIAS_DA_DENUNCIA, type AlvoDaDenuncia, type AnexoDenunciado,
+} from "./moderacao/DialogoDeDenuncia";
+export { ProtecaoContraAssedio } from "./moderacao/ProtecaoContraAssedio";

@@ -1,5 +1,8 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import type { Metadata } from "next";
+import { PaginaDoServidor } from "@/servidores";
 
-export default function PaginaServidor() {
-  return <PaginaProvisoria nome="Configurações do servidor" />;
+export const metadata: Metadata = { title: { absolute: "Configurações do servidor · Pirela" } };
+
+export default function Pagina() {
+  return <PaginaDoServidor />;
 }
