@@ -28,7 +28,9 @@ export { PaginaDosCanais } from "./pagina/PaginaDosCanais";
 export { definirMotorDaSala, definirAbridorDeConversa, type MotorDaSala, type AbridorDeConversa } from "./canais/sala";
 export type { Canal, LeituraDoCanal, Sobreposicao } from "./canais/modelo";
 export { PaginaDoServidor } from "./configuracoes/PaginaDoServidor";
-export { useModeracaoDoMembro } from "./moderacao/useModeracaoDoMembro";
+export { useModeracaoDoMembro, useMenuDoMembroComModeracao } from "./moderacao/useModeracaoDoMembro";
+export { comModeracao, itensDeModeracao, DURACOES_DO_CASTIGO } from "./moderacao/itens";
+export { RegistroDaDenuncia } from "./moderacao/RegistroDaDenuncia";
 export {
   DialogoDeDenuncia, CATEGORIAS_DA_DENUNCIA, type AlvoDaDenuncia, type AnexoDenunciado,
 } from "./moderacao/DialogoDeDenuncia";

@@ -20,6 +20,7 @@ import { SecaoBanimentos } from "../moderacao/SecaoBanimentos";
 import { SecaoAutomod } from "../moderacao/SecaoAutomod";
 import { SecaoRegistro } from "../moderacao/SecaoRegistro";
 import { SecaoIntegracoes } from "../integracoes/SecaoIntegracoes";
+import { RegistroDaDenuncia } from "../moderacao/RegistroDaDenuncia";
 
 function Navegacao({ id, servidor, atual }: { id: string | null; servidor: Servidor | undefined; atual: ChaveDaSecaoDoServidor }) {
   const nome = servidor?.nome ?? "";
@@ -101,6 +102,7 @@ export function PaginaDoServidor() {
       <Suspense fallback={<main className="servidor-config"><Carregando oQue="as configurações do servidor" /></main>}>
         <Configuracoes />
       </Suspense>
+      <RegistroDaDenuncia />
     </PortaoDaSessao>
   );
 }

@@ -6,9 +6,8 @@ import { useSessao } from "@/fundacao/sessao";
 import * as apiDosServidores from "../api";
 import { Avatar, Botao, Campo, Selecao } from "@/fundacao/kit";
 import { usePapeis } from "../ganchos";
-import { useItensDoMembro } from "../membros/MenuDoMembro";
 import { MenuDeContexto } from "../menu/MenuDeContexto";
-import { useModeracaoDoMembro } from "../moderacao/useModeracaoDoMembro";
+import { useMenuDoMembroComModeracao } from "../moderacao/useModeracaoDoMembro";
 import { EVERYONE, nomeDoMembro, type Membro, type Papel, type Servidor } from "../tipos";
 import { CabecalhoDaSecao, Leitura, useTelaEstreita } from "./comum";
 import { papeisOrdenados, textoDosMembros } from "./regras";
@@ -32,15 +31,14 @@ function useMembrosDaBusca(servidor: string, busca: string) {
 function LinhaDoMembro({ servidor, membro, papeis, estreita }: {
   servidor: string; membro: Membro; papeis: readonly Papel[]; estreita: boolean;
 }) {
-  const menu = useItensDoMembro(servidor, membro);
-  const moderacao = useModeracaoDoMembro(servidor, membro);
+  const menu = useMenuDoMembroComModeracao(servidor, membro);
   const nome = nomeDoMembro(membro);
   const desde = membro.entrou_em && Number.isFinite(Date.parse(membro.entrou_em))
     ? ` · desde ${new Date(membro.entrou_em).toLocaleDateString("pt-BR")}` : "";
   const cargos = papeisOrdenados(papeis).filter((p) => p.nome !== EVERYONE && membro.papeis.includes(p.id)).map((p) => p.nome);
   return (
     <li>
-      <MenuDeContexto rotulo={`Menu de ${nome}`} itens={[...menu.itens, ...moderacao.itens]} cabecalho={menu.cabecalho} abrirNoClique>
+      <MenuDeContexto rotulo={`Menu de ${nome}`} itens={menu.itens} cabecalho={menu.cabecalho} abrirNoClique>
         <button type="button" className="servidor-membro">
           <Avatar nome={nome} imagem={membro.avatar} semente={membro.conta} tamanho={32} />
           <span className="servidor-membro__nome">
@@ -51,7 +49,6 @@ function LinhaDoMembro({ servidor, membro, papeis, estreita }: {
         </button>
       </MenuDeContexto>
       {menu.dialogos}
-      {moderacao.dialogos}
     </li>
   );
 }

@@ -1,5 +1,6 @@
 // The moderation items of the member menu, decided from the actor's mask and
-// both sides' ownership and highest role position.
+// both sides' ownership and highest role position. The menu's own closing
+// "Denunciar {nome}" follows them.
 import type { ItemDoMenu } from "../menu/itens";
 import { capacidadesDeModeracao, temPermissao, type Participante } from "../permissoes";
 
@@ -20,7 +21,6 @@ export interface AcoesDeModeracao {
   tirarCastigo: () => void;
   expulsar: () => void;
   banir: () => void;
-  denunciar: () => void;
 }
 
 export interface EntradaDaModeracao {
@@ -66,6 +66,14 @@ export function itensDeModeracao(e: EntradaDaModeracao, fazer: AcoesDeModeracao)
       .some((p) => temPermissao(e.mascara, p) || temPermissao(e.mascara, "ADMINISTRATOR"));
     if (!algum) itens.push({ tipo: "separador" }, { tipo: "nota", texto: "Opções de moderação aparecem só para quem tem permissão." });
   }
-  itens.push({ tipo: "separador" }, { rotulo: `Denunciar ${e.nome}`, icone: "flag", perigosa: true, fazer: fazer.denunciar });
   return itens;
+}
+
+const ehDenuncia = (i: ItemDoMenu | undefined) => i !== undefined && (i.tipo ?? "acao") === "acao" && "rotulo" in i && i.rotulo.startsWith("Denunciar ");
+
+/** The member menu with the moderation items right before its closing "Denunciar {nome}" (and its separator). */
+export function comModeracao(itens: readonly ItemDoMenu[], moderacao: readonly ItemDoMenu[]): ItemDoMenu[] {
+  const fim = itens.length;
+  const corte = ehDenuncia(itens[fim - 1]) ? (itens[fim - 2]?.tipo === "separador" ? fim - 2 : fim - 1) : fim;
+  return [...itens.slice(0, corte), ...moderacao, ...itens.slice(corte)];
 }

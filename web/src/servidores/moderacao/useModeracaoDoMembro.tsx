@@ -6,19 +6,18 @@ import type { ItemDoMenu } from "../menu/itens";
 import { maiorPosicao, PERMISSOES } from "../permissoes";
 import { emCastigo, nomeDoMembro, type Membro } from "../tipos";
 import { DialogoDeApelido, DialogoDeCastigo, DialogoDeSaida } from "./DialogosDeModeracao";
-import { DialogoDeDenuncia } from "./DialogoDeDenuncia";
-import { itensDeModeracao, type DuracaoDoCastigo } from "./itens";
+import { useItensDoMembro } from "../membros/MenuDoMembro";
+import { comModeracao, itensDeModeracao, type DuracaoDoCastigo } from "./itens";
 
 const NOMEADAS = Object.values(PERMISSOES).reduce((m, b) => m | b, 0n);
 
 type Aberto =
   | { tipo: "apelido" } | { tipo: "castigo"; duracao: DuracaoDoCastigo | null }
-  | { tipo: "expulsar" } | { tipo: "banir" } | { tipo: "denunciar" };
+  | { tipo: "expulsar" } | { tipo: "banir" };
 
 /**
- * The member menu's moderation items and "Denunciar {nome}", with their
- * dialogs. The target's real ownership counts, so an owner is never offered
- * as moderable.
+ * The member menu's moderation items, with their dialogs. The target's real
+ * ownership counts, so an owner is never offered as moderable.
  */
 export function useModeracaoDoMembro(servidor: string, membro: Membro): { itens: ItemDoMenu[]; dialogos: React.ReactNode } {
   const { conta: eu } = useSessao();
@@ -47,13 +46,22 @@ export function useModeracaoDoMembro(servidor: string, membro: Membro): { itens:
     tirarCastigo: () => setAberto({ tipo: "castigo", duracao: null }),
     expulsar: () => setAberto({ tipo: "expulsar" }),
     banir: () => setAberto({ tipo: "banir" }),
-    denunciar: () => setAberto({ tipo: "denunciar" }),
   });
 
   const dialogos = aberto === null ? null
     : aberto.tipo === "apelido" ? <DialogoDeApelido servidor={servidor} membro={membro} aoFechar={fechar} />
     : aberto.tipo === "castigo" ? <DialogoDeCastigo servidor={servidor} membro={membro} duracao={aberto.duracao} aoFechar={fechar} />
-    : aberto.tipo === "denunciar" ? <DialogoDeDenuncia alvo={{ tipo: "conta", id: membro.conta, nome }} aoFechar={fechar} />
     : <DialogoDeSaida servidor={servidor} membro={membro} banir={aberto.tipo === "banir"} aoFechar={fechar} />;
   return { itens, dialogos };
+}
+
+/** The whole member menu: its common items, then moderation before the report. */
+export function useMenuDoMembroComModeracao(servidor: string, membro: Membro) {
+  const menu = useItensDoMembro(servidor, membro);
+  const moderacao = useModeracaoDoMembro(servidor, membro);
+  return {
+    itens: comModeracao(menu.itens, moderacao.itens),
+    cabecalho: menu.cabecalho,
+    dialogos: <>{menu.dialogos}{moderacao.dialogos}</>,
+  };
 }

@@ -3,7 +3,7 @@ import {
   celulaDoCsv, csvDoRegistro, falhaDosTermos, FilaDeMascaras, fraseDaAcao, iniciaisDoServidor, lerSecaoDoServidor,
   moverPapel, nomeDoAtor, termosDoTexto, textoDosMembros, trocaDePosicoes, type Conhecidos, type EntradaDeAuditoria,
 } from "../configuracoes/regras";
-import { itensDeModeracao, type AcoesDeModeracao, type EntradaDaModeracao } from "../moderacao/itens";
+import { comModeracao, itensDeModeracao, type AcoesDeModeracao, type EntradaDaModeracao } from "../moderacao/itens";
 import { corpoDaDenuncia } from "../moderacao/DialogoDeDenuncia";
 import { canaisAposAlternar, fraseDoBloqueio, linhaDoEscopo } from "../integracoes/regras";
 import type { ItemDoMenu } from "../menu/itens";
@@ -215,7 +215,7 @@ describe("audit log", () => {
 
 describe("member menu moderation", () => {
   const acoes: AcoesDeModeracao = {
-    apelido: () => {}, castigo: () => {}, tirarCastigo: () => {}, expulsar: () => {}, banir: () => {}, denunciar: () => {},
+    apelido: () => {}, castigo: () => {}, tirarCastigo: () => {}, expulsar: () => {}, banir: () => {},
   };
   const base: EntradaDaModeracao = {
     mascara: PERMISSOES.MODERATE_MEMBERS | PERMISSOES.KICK_MEMBERS | PERMISSOES.BAN_MEMBERS,
@@ -231,29 +231,35 @@ describe("member menu moderation", () => {
 
   it.each<[string, Partial<EntradaDaModeracao>, string[]]>([
     ["every permission", {}, [
-      "--Moderação em Brejo", "Mudar apelido", "Castigo (silenciar no texto) [6]", "--", "Expulsar Girino !", "Banir Girino !",
-      "--", "Denunciar Girino !",
+      "--Moderação em Brejo", "Mudar apelido", "Castigo (silenciar no texto) [6]", "--", "Expulsar Girino !", "Banir Girino !"
     ]],
     ["a target in time-out, server not loaded", { alvo: { ...base.alvo, emCastigo: true }, servidor: null }, [
-      "--Moderação", "Mudar apelido", "Castigo (silenciar no texto) [6]", "Tirar castigo", "--", "Expulsar Girino !", "Banir Girino !",
-      "--", "Denunciar Girino !",
+      "--Moderação", "Mudar apelido", "Castigo (silenciar no texto) [6]", "Tirar castigo", "--", "Expulsar Girino !", "Banir Girino !"
     ]],
-    ["a bot", { alvo: { ...base.alvo, bot: true } }, ["--Moderação em Brejo", "Remover Girino !", "Banir Girino !", "--", "Denunciar Girino !"]],
+    ["a bot", { alvo: { ...base.alvo, bot: true } }, ["--Moderação em Brejo", "Remover Girino !", "Banir Girino !"]],
     ["a target above", { alvo: { ...base.alvo, posicao: 5 } }, [
-      "--", "Moderação (Você não pode moderar quem tem cargo igual ou acima do seu.)", "--", "Denunciar Girino !",
+      "--", "Moderação (Você não pode moderar quem tem cargo igual ou acima do seu.)",
     ]],
     ["the owner as target", { alvo: { ...base.alvo, dono: true } }, [
-      "--", "Moderação (Você não pode moderar quem tem cargo igual ou acima do seu.)", "--", "Denunciar Girino !",
+      "--", "Moderação (Você não pode moderar quem tem cargo igual ou acima do seu.)",
     ]],
     ["the actor owns the server", { ator: { conta: "1", dono: true, posicao: 0 }, mascara: PERMISSOES.BAN_MEMBERS }, [
-      "--Moderação em Brejo", "Banir Girino !", "--", "Denunciar Girino !",
+      "--Moderação em Brejo", "Banir Girino !",
     ]],
     ["no moderation permission", { mascara: PERMISSOES.SEND_MESSAGES }, [
-      "--", "nota: Opções de moderação aparecem só para quem tem permissão.", "--", "Denunciar Girino !",
+      "--", "nota: Opções de moderação aparecem só para quem tem permissão.",
     ]],
     ["oneself", { alvo: { ...base.alvo, conta: "1" } }, []],
   ])("%s", (_caso, extra, esperado) => {
     expect(rotulos(itensDeModeracao({ ...base, ...extra }, acoes))).toEqual(esperado);
+  });
+
+  it("goes right before the menu's closing report, or at the end without one", () => {
+    const fazer = () => {};
+    const moderacao: ItemDoMenu[] = [{ tipo: "separador", titulo: "Moderação" }, { rotulo: "Banir Bia", fazer }];
+    const menu: ItemDoMenu[] = [{ rotulo: "Ver perfil", fazer }, { tipo: "separador" }, { rotulo: "Denunciar Bia", fazer }];
+    expect(rotulos(comModeracao(menu, moderacao))).toEqual(["Ver perfil", "--Moderação", "Banir Bia", "--", "Denunciar Bia"]);
+    expect(rotulos(comModeracao(menu.slice(0, 1), moderacao))).toEqual(["Ver perfil", "--Moderação", "Banir Bia"]);
   });
 });
 
