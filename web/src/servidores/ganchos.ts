@@ -1,5 +1,5 @@
 "use client";
-import { useInfiniteQuery, useQuery } from "@tanstack/react-query";
+import { keepPreviousData, useInfiniteQuery, useQuery } from "@tanstack/react-query";
 import { useCallback } from "react";
 import { chavesDeConsulta } from "@/fundacao/api";
 import { useSessao } from "@/fundacao/sessao";
@@ -26,14 +26,15 @@ export function useMembros(servidor: string | null) {
   });
 }
 
-/** Members 50 at a time, optionally matching a text. */
-export function useMembrosPaginados(servidor: string, busca: string) {
+/** Members 50 at a time, optionally matching a text; `manterAnteriores` keeps the last results while a new text loads. */
+export function useMembrosPaginados(servidor: string, busca: string, { manterAnteriores = false } = {}) {
   const { acesso } = useSessao();
   return useInfiniteQuery({
     queryKey: chavesDeConsulta.guild.membrosPaginados(servidor, busca),
     queryFn: ({ pageParam }) => api.membrosPaginados(acesso!, servidor, pageParam, busca),
     initialPageParam: null as string | null,
     getNextPageParam: (pagina) => (pagina.length === 50 ? pagina[pagina.length - 1]!.conta : undefined),
+    placeholderData: manterAnteriores ? keepPreviousData : undefined,
     enabled: Boolean(acesso),
   });
 }

@@ -1,11 +1,7 @@
 "use client";
-import { keepPreviousData, useInfiniteQuery } from "@tanstack/react-query";
 import { useDeferredValue, useState } from "react";
-import { chavesDeConsulta } from "@/fundacao/api";
-import { useSessao } from "@/fundacao/sessao";
-import * as apiDosServidores from "../api";
 import { Avatar, Botao, Campo, Selecao } from "@/fundacao/kit";
-import { usePapeis } from "../ganchos";
+import { useMembrosPaginados, usePapeis } from "../ganchos";
 import { MenuDeContexto } from "../menu/MenuDeContexto";
 import { useMenuDoMembroComModeracao } from "../moderacao/useModeracaoDoMembro";
 import { EVERYONE, nomeDoMembro, type Membro, type Papel, type Servidor } from "../tipos";
@@ -13,19 +9,6 @@ import { CabecalhoDaSecao, Leitura, useTelaEstreita } from "./comum";
 import { papeisOrdenados, textoDosMembros } from "./regras";
 
 const TODOS = "todos";
-
-/** Pages of 50; the previous results stay while a new search loads. */
-function useMembrosDaBusca(servidor: string, busca: string) {
-  const { acesso } = useSessao();
-  return useInfiniteQuery({
-    queryKey: chavesDeConsulta.guild.membrosPaginados(servidor, busca),
-    queryFn: ({ pageParam }) => apiDosServidores.membrosPaginados(acesso!, servidor, pageParam, busca),
-    initialPageParam: null as string | null,
-    getNextPageParam: (pagina) => (pagina.length === 50 ? pagina[pagina.length - 1]!.conta : undefined),
-    placeholderData: keepPreviousData,
-    enabled: Boolean(acesso),
-  });
-}
 
 /** The member menu of a row: the common items, then moderation and the report. */
 function LinhaDoMembro({ servidor, membro, papeis, estreita }: {
@@ -58,7 +41,7 @@ export function SecaoMembros({ servidor }: { servidor: string; dados: Servidor |
   const [texto, setTexto] = useState("");
   const busca = useDeferredValue(texto.trim());
   const [papel, setPapel] = useState(TODOS);
-  const membros = useMembrosDaBusca(servidor, busca);
+  const membros = useMembrosPaginados(servidor, busca, { manterAnteriores: true });
   const papeis = usePapeis(servidor);
   const carregados = membros.data?.pages.flat() ?? [];
   const haMais = Boolean(membros.hasNextPage);
