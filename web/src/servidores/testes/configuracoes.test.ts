@@ -5,6 +5,7 @@ import {
 } from "../configuracoes/regras";
 import { comModeracao, itensDeModeracao, type AcoesDeModeracao, type EntradaDaModeracao } from "../moderacao/itens";
 import { corpoDaDenuncia } from "../moderacao/DialogoDeDenuncia";
+import { dataDaProtecao } from "../moderacao/ProtecaoContraAssedio";
 import { canaisAposAlternar, fraseDoBloqueio, linhaDoEscopo } from "../integracoes/regras";
 import type { ItemDoMenu } from "../menu/itens";
 import { PERMISSOES } from "../permissoes";
@@ -302,5 +303,16 @@ describe("apps", () => {
     expect(linhaDoEscopo({ escopo: "novo", necessario: false, proibido: false })).toBe("Opcional");
     expect(linhaDoEscopo({ escopo: "novo", necessario: true, proibido: false })).toBe("Necessário");
     expect(linhaDoEscopo({ escopo: "voz", necessario: false, proibido: false })).toBe("Só áudio: nenhum bot recebe câmera ou tela");
+  });
+});
+
+describe("harassment protection", () => {
+  const agora = new Date(2026, 6, 10, 22, 0);
+  it.each<[Date, RegExp]>([
+    [new Date(2026, 6, 10, 23, 30), /^23:30$/],
+    [new Date(2026, 6, 11, 0, 15), /^amanhã às 00:15$/],
+    [new Date(2026, 6, 13, 8, 5), /^13\/07 08:05$/],
+  ])("until %s", (ate, texto) => {
+    expect(dataDaProtecao(ate, agora)).toMatch(texto);
   });
 });
