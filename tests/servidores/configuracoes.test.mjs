@@ -152,6 +152,55 @@ describe("overview", () => {
   });
 });
 
+describe("server icon", () => {
+  it("a library image is sent with the theme background; a photo over 2 MB is refused before sending, and so is a 413", async () => {
+    const pagina = await abrir("&id=100", [
+      { metodo: "PUT", caminho: "/guilds/100/icon", status: 204 },
+      { metodo: "PUT", caminho: "/guilds/100/icon/foto", status: 413, corpo: { code: "PAYLOAD_TOO_LARGE" } },
+      { metodo: "GET", caminho: "/users/@me", status: 200, corpo: { conta: "1", username: "sapo", pode_subir_foto: true } },
+      ...base({ efetiva: P.SERVIDOR }),
+    ]);
+    await pagina.getByRole("button", { name: "Mudar ícone" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Ícone do servidor" });
+    await dialogo.getByRole("list").getByRole("button").first().click();
+    await pagina.getByText("Ícone salvo.").waitFor(ESPERA);
+    const [corpo] = corpos("PUT", "/guilds/100/icon");
+    assert.equal(corpo.fundo, "tema");
+    assert.match(corpo.biblioteca, /^[a-z0-9-]+$/);
+
+    await pagina.getByRole("button", { name: "Mudar ícone" }).click();
+    const foto = pagina.getByRole("dialog", { name: "Ícone do servidor" }).getByLabel("Foto do ícone");
+    await foto.setInputFiles({ name: "grande.png", mimeType: "image/png", buffer: Buffer.alloc(2_097_153) });
+    await pagina.getByText("A foto pode ter até 2 MB.").waitFor(ESPERA);
+    assert.equal(recebidos("PUT", "/guilds/100/icon/foto").length, 0);
+    await foto.setInputFiles({ name: "cabe.png", mimeType: "image/png", buffer: Buffer.alloc(2_097_152) });
+    await esperarAte(() => recebidos("PUT", "/guilds/100/icon/foto").length === 1);
+    const enviada = recebidos("PUT", "/guilds/100/icon/foto")[0];
+    assert.equal(Buffer.from(enviada.corpo_base64, "base64").length, 2_097_152);
+    assert.equal(enviada.cabecalhos.find(([n]) => n.toLowerCase() === "content-type")[1], "application/octet-stream");
+    await pagina.getByText("A foto pode ter até 2 MB.").waitFor(ESPERA);
+  });
+});
+
+describe("invites", () => {
+  it("reads who made each invite and its uses, and revokes one", async () => {
+    const pagina = await abrir("&id=100&secao=convites", [
+      { metodo: "GET", caminho: "/guilds/100/invites", status: 200, corpo: [
+        { codigo: "abc", criado_por: null, usos: 2, max_usos: 5, expira_em: null },
+        { codigo: "xyz", criado_por: "Rã", usos: 0, max_usos: null, expira_em: "2027-01-07T18:30:00Z" },
+      ] },
+      { metodo: "DELETE", caminho: "/invites/abc", status: 204 },
+      ...base(),
+    ]);
+    await pagina.getByText("Alguém que saiu · 2 de 5 usos · não expira").waitFor(ESPERA);
+    await pagina.getByText(/^Rã · 0 usos · até 07\/01\/2027 \d\d:30$/).waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Revogar" }).first().click();
+    await pagina.getByRole("alertdialog", { name: "Revogar o convite?" }).getByRole("button", { name: "Revogar" }).click();
+    await pagina.getByText("Convite revogado.").waitFor(ESPERA);
+    assert.equal(recebidos("DELETE", "/invites/abc").length, 1);
+  });
+});
+
 describe("roles", () => {
   const moderacao = (pagina) => pagina.getByRole("list", { name: "Cargos" }).getByRole("button", { name: /^Moderação/ });
 
