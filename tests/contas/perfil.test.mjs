@@ -157,6 +157,7 @@ describe("profile form", () => {
     await pagina.getByLabel("Não limpar").check();
     await pagina.getByRole("switch", { name: "Mostrar “No Pirela desde”" }).click();
     await pagina.getByText("Você tem alterações não salvas.").waitFor(ESPERA);
+    await capturar(pagina, "secao-larga.png");
     // The preview follows the form.
     const cartao = pagina.getByRole("article", { name: "Cartão do perfil" });
     await cartao.getByText("🎮 jogando").waitFor(ESPERA);
@@ -279,6 +280,7 @@ describe("phone", () => {
     await pagina.getByRole("heading", { name: "Editar perfil" }).waitFor(ESPERA);
     assert.equal(await pagina.getByRole("button", { name: /^Salvar/ }).isDisabled(), true);
     await pagina.getByRole("tab", { name: "Principal", exact: true }).waitFor(ESPERA);
+    await capturar(pagina, "secao-no-celular.png");
     await pagina.getByRole("button", { name: "Foto de perfil" }).click();
     await pagina.getByRole("button", { name: /Tirar foto/ }).click();
     await pagina.getByText("Para tirar a foto do perfil, o Pirela precisa acessar a câmera. A foto só é enviada depois que você tocar em Concluir.").waitFor(ESPERA);
@@ -291,6 +293,7 @@ describe("phone", () => {
     await editor.getByRole("tab", { name: "Recortar" }).waitFor(ESPERA);
     const quadro = await editor.getByLabel("Quadro de recorte. Arraste a imagem ou use as setas.").boundingBox();
     assert.equal(Math.round(quadro.width), 358);
+    await capturar(pagina, "editor-no-celular.png");
     await editor.getByRole("button", { name: "Concluir" }).click();
     await pagina.getByText("Foto de perfil salva.").waitFor(ESPERA);
     const [envio] = await esperarPedidos(pagina, "PUT", "/users/@me/avatar/foto");
