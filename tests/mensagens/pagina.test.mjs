@@ -10,18 +10,16 @@
 // encryption library and tests/gateway's node_modules).
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before, it } from "node:test";
 import { fileURLToPath } from "node:url";
 import { emitirMensagensDiretas, esperarAte, iniciarGateway } from "../gateway/gateway-de-teste.mjs";
 import { iniciarServidor } from "../web/servidor.mjs";
 import { iniciarCena } from "./apoio.mjs";
+import { abrirNaJanela } from "./janela.mjs";
 
 const AQUI = path.dirname(fileURLToPath(import.meta.url));
 const OUT = path.resolve(AQUI, "../../web/out");
-const BASE_DA_API = new URL(process.env.PIRELA_BASE_DA_API ?? "https://pirela.com.br/api/v1");
-const WebSocket = createRequire(path.resolve(AQUI, "../gateway/package.json"))("ws");
 
 let cena;
 let servidor;
@@ -41,47 +39,7 @@ after(async () => {
   await gateway?.fechar();
 });
 
-// The flag and the IPC object the shell injects; native notifications are kept.
-const PONTE = `
-  window.__notificacoes = [];
-  Object.defineProperty(window, "__PIRELA_DESKTOP__", { value: true });
-  Object.defineProperty(window, "__PIRELA_IPC__", { value: { invocar: async (c, a) => {
-    if (c === "sessao_renovar") {
-      return { acesso: "conta-81", conta: "81", acesso_expira_em: new Date(Date.now() + 3600e3).toISOString(), expira_em: "" };
-    }
-    if (c === "notificar_nativo") window.__notificacoes.push(a);
-    return null;
-  } } });`;
-
-async function abrirPagina(rota = "/privacidade") {
-  const ctx = await cena.navegador.newContext({ ignoreHTTPSErrors: true });
-  await ctx.route(
-    (url) => url.origin === BASE_DA_API.origin && url.pathname.startsWith(BASE_DA_API.pathname + "/"),
-    async (rota) => {
-      const url = new URL(rota.request().url());
-      const abaixo = url.pathname.slice(BASE_DA_API.pathname.length);
-      try {
-        const resposta = await rota.fetch({ url: `https://127.0.0.1:${cena.api.porta}/api/v1${abaixo}${url.search}`, timeout: 20_000 });
-        await rota.fulfill({ response: resposta });
-      } catch {
-        await rota.abort("connectionfailed").catch(() => {});
-      }
-    },
-  );
-  await ctx.routeWebSocket(/\/gateway$/, (rota) => {
-    const acima = new WebSocket(gateway.endereco);
-    const espera = [];
-    acima.on("open", () => espera.splice(0).forEach((m) => acima.send(m)));
-    acima.on("message", (m) => rota.send(String(m)));
-    acima.on("close", () => rota.close().catch(() => {}));
-    rota.onMessage((m) => (acima.readyState === WebSocket.OPEN ? acima.send(m) : espera.push(m)));
-    rota.onClose(() => acima.close());
-  });
-  const pagina = await ctx.newPage();
-  await pagina.addInitScript(PONTE);
-  await pagina.goto(servidor.origem + rota);
-  return { ctx, pagina };
-}
+const abrirPagina = (rota = "/privacidade") => abrirNaJanela({ cena, servidor, gateway, rota });
 
 it("a direct message notifies with its decrypted preview, and its route opens the conversation", async () => {
   const { ctx, pagina } = await abrirPagina();
@@ -281,6 +239,61 @@ it("files picked, dropped and recorded go encrypted, the other side opens them, 
     await conversa.getByRole("button", { name: "Verificar" }).waitFor();
   } finally {
     parar();
+    await ctx.close();
+  }
+});
+
+it("a new conversation: the search, the proof-of-work toast on the real page, the guardian's consent and the friend-code QR", async () => {
+  const eva = await cena.aparelho("85");
+  cena.servico.nomes["85"] = "Eva";
+  const pessoas = [{ id: "85", nome: "Eva", usuario: "eva" }, { id: "86", nome: "Evandro", usuario: "evandro" }];
+  cena.api.regra({ metodo: "GET", caminho: "/users/search", status: 200, corpo: pessoas });
+  cena.api.regra({ metodo: "GET", caminho: "/auth/challenge", status: 200, corpo: { desafio: "ZGVzYWZpbw", dificuldade: 4 } });
+  cena.api.regra({ metodo: "POST", caminho: "/me/contact-approvals", status: 200, corpo: {} });
+  cena.api.regra({ metodo: "POST", caminho: "/me/friend-code", status: 200, corpo: { codigo: "K7P2-Q9", vale_por_s: 300 } });
+  cena.servico.exigirProva = true;
+  const { ctx, pagina } = await abrirPagina("/mensagens");
+  try {
+    await pagina.getByRole("button", { name: "Nova conversa" }).first().click();
+    const dialogo = pagina.getByRole("dialog", { name: "Nova conversa" });
+    await dialogo.getByText("Procure a pessoa pelo @usuário, pelo nome ou pelo número de celular.").waitFor();
+    const busca = dialogo.getByRole("searchbox", { name: "Procurar pessoa" });
+    await busca.fill("e");
+    await dialogo.getByText("Digite ao menos duas letras.").waitFor();
+    await busca.fill("ev");
+    await dialogo.getByText("@evandro").waitFor({ timeout: 15_000 });
+    const pedidas = cena.api.requisicoes().filter((r) => r.caminho === "/users/search");
+    assert.equal(new URL(pedidas.at(-1).url, "https://x").searchParams.get("q"), "ev");
+
+    // The proof of work shows its toast while it runs, then the conversation opens.
+    await dialogo.getByRole("button", { name: /^Eva @eva$/ }).click();
+    await pagina.getByText("Confirmando que é você — contas novas fazem isso ao abrir muitas conversas. Leva alguns segundos.").waitFor({ timeout: 15_000 });
+    await pagina.waitForURL((u) => u.searchParams.get("dm") !== null, { timeout: 60_000 });
+    const dm = new URL(pagina.url()).searchParams.get("dm");
+    assert.equal((await eva.sincronizar(dm)).situacao, "dentro");
+    cena.servico.exigirProva = false;
+
+    // A protected account needs the guardian first.
+    cena.api.regra({ metodo: "POST", caminho: "/users/@me/dms", status: 403, corpo: { code: "GUARDIAN_CONSENT_REQUIRED" }, vezes: 1 });
+    await pagina.getByRole("button", { name: "Nova conversa" }).first().click();
+    await dialogo.getByRole("searchbox", { name: "Procurar pessoa" }).fill("ev");
+    await dialogo.getByRole("button", { name: /^Evandro @evandro$/ }).click();
+    await dialogo.getByText("Pedir ao seu responsável").waitFor({ timeout: 15_000 });
+    await dialogo.getByRole("button", { name: "Pedir ao responsável" }).click();
+    await dialogo.getByText("Pedido enviado. Quando seu responsável aprovar, a conversa abre.").waitFor({ timeout: 15_000 });
+    const pedido = cena.api.requisicoes().filter((r) => r.metodo === "POST" && r.caminho === "/me/contact-approvals").at(-1);
+    assert.deepEqual(JSON.parse(pedido.corpo), { contato: "86" });
+    await pagina.keyboard.press("Escape");
+
+    // The in-person code, as a QR image of the web client's link.
+    await pagina.getByRole("button", { name: "Nova conversa" }).first().click();
+    await dialogo.getByRole("button", { name: "Adicionar pessoalmente (QR)" }).click();
+    const qr = dialogo.getByRole("img", { name: "QR code para adicionar você pessoalmente" });
+    await qr.waitFor({ timeout: 15_000 });
+    assert.match(await qr.getAttribute("src"), /^data:image\/png;base64,/);
+    await dialogo.getByText("Vale por 5 minutos e para uma pessoa só.").waitFor();
+  } finally {
+    cena.servico.exigirProva = false;
     await ctx.close();
   }
 });

@@ -3,7 +3,7 @@
 // emoji, files from a pick (or a drop on the conversation), voice messages,
 // the reply bar and the preview of the service's own emoji.
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
-import { Icone } from "@/fundacao/kit";
+import { IconeDoCelular } from "@/fundacao/kit";
 import type { ArquivoParaSubir } from "./anexos";
 import { ListaDeMencoes, useMencoes } from "./componentes/Mencoes";
 import { GravadorDeVoz } from "./componentes/GravadorDeVoz";
@@ -137,7 +137,7 @@ export function Compositor({
           disabled={!podeEnviar}
           onClick={() => seletorDeArquivos.current?.click()}
         >
-          <Icone nome="clip" />
+          <IconeDoCelular nome="anexo" />
         </button>
         <input
           ref={seletorDeArquivos}
@@ -177,7 +177,7 @@ export function Compositor({
           aria-expanded={emojis}
           onClick={() => setEmojis((a) => !a)}
         >
-          <Icone nome="smile" />
+          <IconeDoCelular nome="emoji" />
         </button>
         {texto.trim() === "" ? (
           <GravadorDeVoz desabilitado={!podeEnviar} aoEnviar={enviarVoz} aoFalhar={falhar} />

@@ -7,7 +7,7 @@ import Link from "next/link";
 import { useRouter } from "next/navigation";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { apiConversas, FalhaDaApi } from "@/fundacao/api";
-import { Avatar, Botao, DialogoDeConfirmacao, lerPresenca } from "@/fundacao/kit";
+import { Avatar, Botao, DialogoDeConfirmacao, IconeDoCelular, lerPresenca } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
 import { useNucleo } from "@/nucleo";
 import { ConteudoMarcado } from "@/servidores";
@@ -36,6 +36,7 @@ import {
   type ConversaResumo,
   type MensagemMostrada,
 } from "./conversa";
+import { DialogoDeDenunciaDaMensagem } from "./DenunciaDaMensagem";
 import { DialogoDeEncaminhar, DialogoDosDados, DialogoDeVerificacao, type ParaEncaminhar } from "./DialogosDaConversa";
 import { anexoEmTexto, lerAnexos, previaDaMensagem, TEXTO_ILEGIVEL } from "./formatos";
 import { enviar_dm, ler_conferido, reiniciar_dm, sincronizar_dm } from "./motor";
@@ -52,10 +53,6 @@ const hora = (t: number) => {
 const PRESENCA_NA_CONVERSA: Record<string, string> = { online: "online", ausente: "ausente", "nao-perturbe": "não perturbe" };
 
 const FALHA_DO_TEXTO = "Não consegui enviar. Sua mensagem continua no campo — tente de novo.";
-
-function textoDaFalhaDoEnvio(e: unknown): string {
-  return e instanceof FalhaDaApi && e.mensagem ? e.mensagem : FALHA_DO_TEXTO;
-}
 
 export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaResumo | null | undefined }) {
   const { acesso, conta } = useSessao();
@@ -144,7 +141,17 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
   const podeAgir = conversa.data?.situacao === "dentro" && !resumo?.pedido;
 
   // The composer's state lives here: a drop on the timeline sends with it.
-  const [texto, setTexto] = useState("");
+  // A text handed over by another screen (a member card) fills the box once.
+  const [texto, setTexto] = useState(() => {
+    try {
+      const chave = `pirela.rascunho.${dm}`;
+      const rascunho = sessionStorage.getItem(chave);
+      sessionStorage.removeItem(chave);
+      return rascunho ?? "";
+    } catch {
+      return "";
+    }
+  });
   const [resposta, setResposta] = useState<RespostaEmCurso | null>(null);
   const [enviando, setEnviando] = useState<"texto" | "arquivos" | null>(null);
   const [falhaDoEnvio, setFalhaDoEnvio] = useState<string | null>(null);
@@ -161,13 +168,15 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
       await enviar_dm(acesso!, conta!, dm, anexoEmTexto(limpo, [], extras()));
       setTexto("");
       setResposta(null);
-      await enviado();
     } catch {
       // The text stays in the box for another try.
       setFalhaDoEnvio(FALHA_DO_TEXTO);
+      return;
     } finally {
+      // The composer is free again before the history refreshes.
       setEnviando(null);
     }
+    await enviado();
   };
   const enviarArquivos = async (arquivos: ArquivoParaSubir[]) => {
     if (!podeEnviar) return;
@@ -175,7 +184,14 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
     setEnviando("arquivos");
     setFalhaDoEnvio(null);
     try {
-      const anexos = await subir_anexos_da_dm(acesso!, dm, arquivos);
+      let anexos;
+      try {
+        anexos = await subir_anexos_da_dm(acesso!, dm, arquivos);
+      } catch (e) {
+        // A failed upload sends no message.
+        setFalhaDoEnvio(e instanceof FalhaDaApi && e.mensagem ? e.mensagem : "Não consegui enviar o arquivo.");
+        return;
+      }
       try {
         await enviar_dm(acesso!, conta!, dm, anexoEmTexto(texto.trim(), anexos, extras()));
       } catch {
@@ -184,12 +200,10 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
       }
       setTexto("");
       setResposta(null);
-      await enviado();
-    } catch (e) {
-      setFalhaDoEnvio(textoDaFalhaDoEnvio(e) === FALHA_DO_TEXTO ? "Não consegui enviar o arquivo." : textoDaFalhaDoEnvio(e));
     } finally {
       setEnviando(null);
     }
+    await enviado();
   };
   const escolher = (lista: File[]) => {
     const r = escolherArquivos(lista);
@@ -204,6 +218,7 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
   const textoMostrado = (m: MensagemMostrada) => m.editada ?? lerAnexos(m.texto).texto;
   const [encaminhar, setEncaminhar] = useState<ParaEncaminhar[] | null>(null);
   const [dadosDe, setDadosDe] = useState<MensagemMostrada | null>(null);
+  const [denunciar, setDenunciar] = useState<MensagemMostrada | null>(null);
   const [verificar, setVerificar] = useState(false);
   const paraEncaminhar = (m: MensagemMostrada): ParaEncaminhar => {
     const lido = lerAnexos(m.texto);
@@ -257,19 +272,22 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
           {podeLigar && (
             <>
               <button type="button" aria-label={`Ligar para ${nome}`} title={`Ligar para ${nome}`} onClick={() => pedirLigacao(false)}>
-                Ligar
+                <IconeDoCelular nome="telefone" tamanho={20} />
               </button>
               <button type="button" aria-label={`Ligação de vídeo com ${nome}`} title={`Ligação de vídeo com ${nome}`} onClick={() => pedirLigacao(true)}>
-                Vídeo
+                <IconeDoCelular nome="video" tamanho={20} />
               </button>
             </>
           )}
           {codigo && (
             <button type="button" onClick={() => setVerificar(true)} aria-pressed={verificacao === "verificado"}>
+              <IconeDoCelular nome="escudo" tamanho={18} />
               {verificacao === "verificado" ? "Verificado" : "Verificar"}
             </button>
           )}
-          <Link href="/configuracoes?secao=mensagens">Sobre a criptografia</Link>
+          <Link href="/configuracoes?secao=mensagens" aria-label="Sobre a criptografia" title="Sobre a criptografia">
+            <IconeDoCelular nome="chave" tamanho={20} />
+          </Link>
         </div>
       </header>
       <DialogoDeConfirmacao
@@ -429,6 +447,11 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
                           Apagar mensagem
                         </button>
                       )}
+                      {!propria && (
+                        <button type="button" onClick={() => setDenunciar(m)}>
+                          Denunciar mensagem
+                        </button>
+                      )}
                       {reagindo === m.id && (
                         <SeletorDeEmoji
                           aoFechar={() => setReagindo(null)}
@@ -450,6 +473,19 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
           </ol>
         )}
       </ZonaDeSoltar>
+      {resumo && (
+        <aside className="conversa__lado" aria-label={`Na conversa — ${resumo.com.length + 1}`}>
+          <h3>Na conversa — {resumo.com.length + 1}</h3>
+          <ul>
+            {[...resumo.com, { conta: conta ?? "", nome: "Você", avatar: null, presenca: null }].map((p) => (
+              <li key={p.conta}>
+                <Avatar nome={p.nome} tamanho={28} semente={p.conta} imagem={p.avatar ?? undefined} presenca={lerPresenca(p.presenca)} />
+                <span>{p.nome}</span>
+              </li>
+            ))}
+          </ul>
+        </aside>
+      )}
       {falhaDaAcao && <p role="alert">Não consegui aplicar agora. Tente de novo.</p>}
       {aviso && (
         <p role="status" className="conversa__aviso-curto">
@@ -505,6 +541,13 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
               selecao.limpar();
             }
           }}
+        />
+      )}
+      {denunciar && (
+        <DialogoDeDenunciaDaMensagem
+          dm={dm}
+          mensagem={{ id: denunciar.id, autor: denunciar.autor, texto: textoMostrado(denunciar), anexos: lerAnexos(denunciar.texto).anexos }}
+          aoFechar={() => setDenunciar(null)}
         />
       )}
       {dadosDe && <DialogoDosDados dm={dm} mensagem={dadosDe} texto={textoMostrado(dadosDe)} varios={(resumo?.com.length ?? 0) > 1} aoFechar={() => setDadosDe(null)} />}

@@ -4,7 +4,7 @@ import { useQuery } from "@tanstack/react-query";
 import Link from "next/link";
 import { useSearchParams } from "next/navigation";
 import { Suspense, useEffect, useMemo, useState, type ReactNode } from "react";
-import { Avatar, lerPresenca } from "@/fundacao/kit";
+import { Avatar, IconeDoCelular, lerPresenca } from "@/fundacao/kit";
 import { enderecoDaSecao } from "@/fundacao/layout";
 import { PortaoDaSessao, useSessao } from "@/fundacao/sessao";
 import { AbaDasChamadas, AvisoDeNotificacoes, MenuDaConversa, PainelDeContatos, useMenuDaLinha } from "./ColunaDasMensagens";
@@ -101,14 +101,14 @@ function Mensagens() {
           <h1>Mensagens</h1>
           <div className="mensagens__botoes">
             <Link href="/parear" aria-label="Ler QR code para entrar em outro aparelho" title="Ler QR code para entrar em outro aparelho">
-              QR
+              <IconeDoCelular nome="camera" tamanho={20} />
             </Link>
             <Link href={enderecoDaSecao("perfil", "/mensagens")} aria-label="Seu perfil" className="mensagens__eu">
               <Avatar nome="Você" tamanho={28} semente={conta ?? undefined} />
             </Link>
             <div className="mensagens__mais">
               <button type="button" aria-label="Mais opções" aria-expanded={maisOpcoes} onClick={() => setMaisOpcoes((a) => !a)}>
-                ⋯
+                <IconeDoCelular nome="mais" tamanho={20} />
               </button>
               {maisOpcoes && (
                 <ul role="menu" aria-label="Mais opções" onKeyDown={(e) => e.key === "Escape" && setMaisOpcoes(false)}>
@@ -145,10 +145,10 @@ function Mensagens() {
         <AvisoDeNotificacoes />
         <div role="tablist" aria-label="Seções" className="mensagens__abas">
           <Link role="tab" aria-selected={aba === "conversas"} href="/mensagens">
-            Conversas
+            <IconeDoCelular nome="conversas" tamanho={18} /> Conversas
           </Link>
           <Link role="tab" aria-selected={aba === "chamadas"} href="/mensagens?aba=chamadas">
-            Chamadas
+            <IconeDoCelular nome="telefone" tamanho={18} /> Chamadas
           </Link>
         </div>
         {aba === "chamadas" ? (
@@ -171,7 +171,7 @@ function Mensagens() {
                   </button>
                 ))}
                 <button type="button" className="mensagens__nova" aria-label="Nova conversa" onClick={() => setNovaConversa(true)}>
-                  +
+                  <IconeDoCelular nome="novaConversa" tamanho={18} />
                 </button>
               </div>
             )}
@@ -281,7 +281,11 @@ function ListaDeConversas(p: {
                   </span>
                 )}
                 {c.fixada && <small>Fixada</small>}
-                {c.silenciada && <small>Silenciada</small>}
+                {c.silenciada && (
+                  <small>
+                    <IconeDoCelular nome="silenciada" tamanho={12} /> Silenciada
+                  </small>
+                )}
               </span>
             </LinhaDaConversa>
           </li>

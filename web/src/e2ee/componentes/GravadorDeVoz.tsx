@@ -2,7 +2,7 @@
 // The microphone button of a composer and the recording line it turns into.
 import "./composicao.css";
 import { useEffect, useRef, useState } from "react";
-import { Icone } from "@/fundacao/kit";
+import { IconeDoCelular } from "@/fundacao/kit";
 import { gravarVoz, NOME_DA_MENSAGEM_DE_VOZ, SemMicrofone, tempoDeGravacao, VOZ_MAXIMA_MS, type Gravacao } from "../voz";
 import type { ArquivoParaSubir } from "../anexos";
 
@@ -58,7 +58,7 @@ export function GravadorDeVoz({
             .catch((e: unknown) => aoFalhar(e instanceof SemMicrofone ? e.message : new SemMicrofone().message));
         }}
       >
-        <Icone nome="mic" />
+        <IconeDoCelular nome="microfone" />
       </button>
     );
   }
