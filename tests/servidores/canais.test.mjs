@@ -279,8 +279,28 @@ describe("menus", () => {
     await menu.getByRole("menuitem", { name: "Ver perfil" }).waitFor(ESPERA);
     const rotulos = (await menu.getByRole("menuitem").allTextContents()).map((t) => t.trim());
     assert.deepEqual(rotulos, ["Ver perfil", "Mencionar", "Enviar mensagem", "Ligar para Girino", "Adicionar nota", "Copiar @user", "Denunciar Girino"]);
+    await menu.getByText("Opções de moderação aparecem só para quem tem permissão.").waitFor(ESPERA);
     await menu.getByRole("menuitem", { name: "Mencionar" }).click();
     await pagina.getByText("Abra um canal de texto para mencionar.").waitFor(ESPERA);
+    // The report items open the report dialog for their target.
+    await coluna.getByRole("button", { name: /Girino/ }).first().click({ button: "right" });
+    await pagina.getByRole("menu").getByRole("menuitem", { name: "Denunciar Girino" }).click();
+    await pagina.getByRole("dialog", { name: "Denunciar Girino" }).waitFor(ESPERA);
+    await pagina.keyboard.press("Escape");
+    await pagina.getByRole("button", { name: "Menu do servidor" }).click();
+    await pagina.getByRole("menu").getByRole("menuitem", { name: "Denunciar servidor" }).click();
+    await pagina.getByRole("dialog", { name: "Denunciar o servidor Brejo" }).waitFor(ESPERA);
+  });
+
+  it("a moderator's member menu holds the moderation section before the report", async () => {
+    const pagina = await abrir({ opcoes: { moderador: true } });
+    const coluna = pagina.getByRole("complementary", { name: "Membros" });
+    await coluna.getByRole("button", { name: /Perereca/ }).first().click({ button: "right" });
+    const menu = pagina.getByRole("menu");
+    await menu.getByRole("menuitem", { name: "Denunciar Perereca" }).waitFor(ESPERA);
+    const rotulos = (await menu.getByRole("menuitem").allTextContents()).map((t) => t.trim());
+    assert.ok(rotulos.indexOf("Mudar apelido") > rotulos.indexOf("Copiar @user"), rotulos.join(", "));
+    assert.equal(rotulos.at(-1), "Denunciar Perereca");
   });
 
   it("the message button opens the conversation through the encrypted messages and goes there", async () => {

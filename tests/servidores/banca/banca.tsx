@@ -13,7 +13,7 @@ import { ChamadaGlobal } from "@/e2ee";
 import {
   ConteudoMarcado, DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoDePermissoes, DialogoSairDoServidor,
   MenuDeContexto, ProvedorDeAutores, CONTEXTO_VAZIO, useItensDeCargos, type ItemDoMenu, PaginaDosCanais,
-  PaginaDoServidor,
+  PaginaDoServidor, RegistroDaDenuncia,
 } from "@/servidores";
 
 const q = new URLSearchParams(window.location.search);
@@ -114,7 +114,7 @@ function Peca() {
       // With the client core, so the gateway's events reach the page.
       // With the client core, so the gateway's events reach the page, and the
       // call layer that merges the rooms' events.
-      return <ProvedorDeNucleo><ChamadaGlobal /><PaginaDosCanais /></ProvedorDeNucleo>;
+      return <ProvedorDeNucleo><ChamadaGlobal /><PaginaDosCanais /><RegistroDaDenuncia /></ProvedorDeNucleo>;
     case "servidor":
       // The settings page reads `id` and `secao` from the bench's own address.
       return <PaginaDoServidor />;

@@ -15,7 +15,8 @@ import { useCanais, usePerfilNoServidor, useSalasDeVoz } from "../canais/ganchos
 import { abrirConversaCom, motorDaSala } from "../canais/sala";
 import type { CartaoAberto } from "../pagina/estado";
 import { posicaoDoCartao } from "./grupos";
-import { copiarArroba, NotaPessoal, useItensDoMembro } from "./MenuDoMembro";
+import { copiarArroba, NotaPessoal } from "./MenuDoMembro";
+import { useMenuDoMembroComModeracao } from "../moderacao/useModeracaoDoMembro";
 
 function mesEAno(instante: string | null): string | null {
   const t = instante ? Date.parse(instante) : NaN;
@@ -45,7 +46,7 @@ export function CartaoDoMembro({ aberto, nomeDoServidor, aoFechar }: { aberto: C
   const caixa = useRef<HTMLDivElement>(null);
   const [texto, setTexto] = useState("");
   const membro = membros.data?.find((m) => m.conta === conta);
-  const menu = useItensDoMembro(servidor, membro ?? {
+  const menu = useMenuDoMembroComModeracao(servidor, membro ?? {
     conta, username: perfil.data?.username ?? "", nome_de_exibicao: perfil.data?.nome_de_exibicao ?? "", apelido: null, avatar: null, papeis: [],
   });
 

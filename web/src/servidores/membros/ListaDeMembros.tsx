@@ -12,7 +12,7 @@ import { nomeDoMembro, type Membro } from "../tipos";
 import { useCanais, useSalasDeVoz } from "../canais/ganchos";
 import { abrirConversaCom } from "../canais/sala";
 import { agruparMembros, casaComBusca, nomeDaAtividade, type AoVivo } from "./grupos";
-import { useItensDoMembro } from "./MenuDoMembro";
+import { useMenuDoMembroComModeracao } from "../moderacao/useModeracaoDoMembro";
 import { usePagina } from "../pagina/estado";
 
 
@@ -47,7 +47,7 @@ function LinhaDoMembro({ servidor, membro, presenca, aoVivo, papeis, salaDe, eu,
   papeis: Parameters<typeof NomeTingido>[0]["papeis"]; salaDe: string | null; eu: string | null;
   aoAbrirCartao(conta: string, e: MouseEvent<HTMLElement>): void;
 }) {
-  const { itens, cabecalho, dialogos } = useItensDoMembro(servidor, membro);
+  const { itens, cabecalho, dialogos } = useMenuDoMembroComModeracao(servidor, membro);
   const nome = nomeDoMembro(membro);
   const atividade = aoVivo && aoVivo.atividade !== undefined ? aoVivo.atividade : nomeDaAtividade(membro.atividade);
   const linha2 = linhaDeAtividade(atividade)
