@@ -5,41 +5,15 @@
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
-import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
 import { CHROMIUM, WEB } from "../apoio/paginas.mjs";
+import { construirBanca, servirBanca } from "../servidores/banca.mjs";
 
 const AQUI = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(WEB, "package.json"));
 const LIMITE = 2_097_152;
-
-async function construir() {
-  const { build } = await import(require.resolve("vite"));
-  const saida = fs.mkdtempSync(path.join(os.tmpdir(), "banca-imagem-"));
-  await build({
-    root: path.join(AQUI, "banca-imagem"), configFile: false, logLevel: "error", base: "/",
-    resolve: { alias: [{ find: /^@\//, replacement: path.join(WEB, "src") + "/" }] },
-    build: { outDir: saida, emptyOutDir: true, minify: false, target: "es2022" },
-  });
-  fs.cpSync(path.join(AQUI, "imagens"), path.join(saida, "imagens"), { recursive: true });
-  return saida;
-}
-
-const TIPOS = { html: "text/html", js: "text/javascript", png: "image/png", jpg: "image/jpeg" };
-
-function servir(pasta) {
-  const servidor = http.createServer((req, res) => {
-    const relativo = path.normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
-    const arquivo = path.join(pasta, relativo === "/" ? "index.html" : relativo);
-    if (!arquivo.startsWith(pasta) || !fs.existsSync(arquivo) || !fs.statSync(arquivo).isFile()) return res.writeHead(404).end();
-    res.writeHead(200, { "content-type": TIPOS[path.extname(arquivo).slice(1)] ?? "application/octet-stream" });
-    res.end(fs.readFileSync(arquivo));
-  });
-  return new Promise((ok) => servidor.listen(0, "127.0.0.1", () => ok(servidor)));
-}
 
 function conferir(motor, r, tipo) {
   assert.equal(r.falha, undefined, `${motor}: ${r.falha}`);
@@ -48,9 +22,9 @@ function conferir(motor, r, tipo) {
   assert.ok(r.avatar.tamanho < LIMITE && r.capa.tamanho < LIMITE, `${motor}: under the upload limit`);
 }
 
-const pasta = await construir();
-const servidor = await servir(pasta);
-const origem = `http://127.0.0.1:${servidor.address().port}`;
+const pasta = await construirBanca({}, path.join(AQUI, "banca-imagem"));
+fs.cpSync(path.join(AQUI, "imagens"), path.join(pasta, "imagens"), { recursive: true });
+const { origem, fechar } = await servirBanca(pasta);
 let falhas = 0;
 try {
   const { chromium } = require("playwright-core");
@@ -82,7 +56,7 @@ try {
     falhas++;
   }
 } finally {
-  servidor.close();
+  await fechar();
   fs.rmSync(pasta, { recursive: true, force: true });
 }
 console.log(`${2 - falhas} passed, ${falhas} failed`);
