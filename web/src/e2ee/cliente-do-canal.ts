@@ -2,7 +2,7 @@
 // operation table or montarCaminho, queries through URLSearchParams; the
 // upload and the downloads talk to the service themselves, with the token.
 import {
-  apiInteracoes, apiMensagens, apiServidores, chamarApi, FalhaDaApi, montarCaminho, SemRede,
+  apiInteracoes, apiMensagens, apiServidores, chamarApi, chavesDeConsulta, FalhaDaApi, montarCaminho, SemRede,
 } from "@/fundacao/api";
 import { BASE_DA_API } from "@/fundacao/config";
 
@@ -155,3 +155,19 @@ export function mensagens(acesso: string, canal: string, antes?: string | null) 
 export const editar = (acesso: string, canal: string, mensagem: string, conteudo: string) =>
   apiMensagens.editar<unknown>(acesso, canal, mensagem, { conteudo });
 export const apagar = (acesso: string, canal: string, mensagem: string) => apiMensagens.apagar(acesso, canal, mensagem);
+
+/** The cached reads of the channel client, under the page's shared keys. */
+export const consultasDoCanal = {
+  mencoes: (acesso: string) => ({
+    queryKey: chavesDeConsulta.mencoes, queryFn: () => mencoes(acesso), staleTime: 30_000,
+  }),
+  leitura: (acesso: string, guild: string) => ({
+    queryKey: chavesDeConsulta.guild.naoLidas(guild), queryFn: () => leitura(acesso, guild), staleTime: 10_000,
+  }),
+  mensagens: (acesso: string, canal: string) => ({
+    queryKey: chavesDeConsulta.canal.mensagens(canal), queryFn: () => mensagens(acesso, canal),
+  }),
+  busca: (acesso: string, guild: string, q: string, filtros: FiltrosDaBusca = {}) => ({
+    queryKey: chavesDeConsulta.busca(guild, { q, ...filtros }), queryFn: () => buscar(acesso, guild, q, filtros),
+  }),
+};

@@ -179,7 +179,7 @@ export {
 } from "./ao-vivo";
 export { useEventosAoVivo } from "./eventos-ao-vivo";
 export * as clienteDoCanal from "./cliente-do-canal";
-export { EnvioCancelado, AnexoRecusado, TEXTO_DA_RECUSA_DO_ANEXO, type FiltrosDaBusca, type OpcoesDoEnvio } from "./cliente-do-canal";
+export { EnvioCancelado, AnexoRecusado, TEXTO_DA_RECUSA_DO_ANEXO, consultasDoCanal, type FiltrosDaBusca, type OpcoesDoEnvio } from "./cliente-do-canal";
 export { interpretarBusca, buscaPronta, nomeDaBusca, type FiltrosDeBusca, type MembroDaBusca, type CanalDaBusca } from "./busca";
 export {
   lerSituacao,

@@ -1,6 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { FalhaDaApi, SemRede } from "@/fundacao/api";
-import { AnexoRecusado, EnvioCancelado, baixarAnexo, buscar, mensagens, reagir, subirAnexo } from "../cliente-do-canal";
+import {
+  AnexoRecusado, EnvioCancelado, baixarAnexo, buscar, consultasDoCanal, mensagens, reagir, subirAnexo,
+} from "../cliente-do-canal";
 
 const BASE = "https://api.teste/api/v1";
 
@@ -121,6 +123,17 @@ describe("the channel's REST calls", () => {
       ["GET", `${BASE}/channels/10/messages`],
       ["GET", `${BASE}/channels/10/messages?antes=12345`],
     ]);
+  });
+
+  it("caches reads under the page's shared keys, mentions for 30 s and unreads for 10 s", async () => {
+    const m = consultasDoCanal.mencoes("tok");
+    const l = consultasDoCanal.leitura("tok", "100");
+    expect([m.queryKey, m.staleTime, l.queryKey, l.staleTime]).toEqual([["mencoes"], 30_000, ["guild", "100", "nao-lidas"], 10_000]);
+    expect(consultasDoCanal.mensagens("tok", "10").queryKey).toEqual(["canal", "10", "mensagens"]);
+    const b = consultasDoCanal.busca("tok", "100", "prova", { comAnexo: true });
+    expect(b.queryKey).toEqual(["busca", "100", { q: "prova", comAnexo: true }]);
+    await b.queryFn();
+    expect(chamadas).toEqual([["GET", `${BASE}/search?guild=100&q=prova&com_anexo=true`]]);
   });
 
   it("fails a download that is not OK with its status only", async () => {
