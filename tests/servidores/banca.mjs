@@ -6,8 +6,10 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
+import { after, afterEach, before, beforeEach } from "node:test";
 import { fileURLToPath } from "node:url";
-import { BASE_DA_API, OUT, WEB } from "../apoio/paginas.mjs";
+import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
+import { BASE_DA_API, certificados, CHROMIUM, encaminharApi, OUT, WEB } from "../apoio/paginas.mjs";
 
 const AQUI = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(WEB, "package.json"));
@@ -79,4 +81,55 @@ export async function servirBanca(pasta) {
     origem: `http://127.0.0.1:${servidor.address().port}`,
     fechar: () => new Promise((ok) => servidor.close(ok)),
   };
+}
+
+/** Resolves once `condicao()` holds, polling; fails after 15 s. */
+export async function esperarAte(condicao) {
+  const fim = Date.now() + 15_000;
+  while (!(await condicao())) {
+    if (Date.now() > fim) throw new Error("tempo esgotado");
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+}
+
+/**
+ * One bench, one stand-in API and one Chromium for a suite, with the API's
+ * rules and record cleared before each test and the test's context closed
+ * after it. `contexto(opcoes)` opens that context with the API routed to it.
+ */
+export function suiteDaBanca(definicoes = {}) {
+  const { chromium } = require("playwright-core");
+  const suite = {
+    api: null, banca: null, navegador: null, ctx: null,
+    async contexto(opcoes = {}) {
+      suite.ctx = await suite.navegador.newContext({ ignoreHTTPSErrors: true, ...opcoes });
+      await encaminharApi(suite.ctx, suite.api, suite.banca.origem);
+      return suite.ctx;
+    },
+    recebidos: (metodo, caminho) => suite.api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho),
+    corpos: (metodo, caminho) => suite.recebidos(metodo, caminho).map((r) => JSON.parse(r.corpo)),
+  };
+  let pastaDaBanca, pastaDaCa;
+  before(async () => {
+    pastaDaCa = certificados();
+    pastaDaBanca = await construirBanca(definicoes);
+    [suite.api, suite.banca, suite.navegador] = await Promise.all([
+      criarApiDeTeste({ certificados: pastaDaCa }),
+      servirBanca(pastaDaBanca),
+      chromium.launch({ executablePath: CHROMIUM }),
+    ]);
+  });
+  after(async () => {
+    await suite.navegador?.close();
+    await suite.banca?.fechar();
+    await suite.api?.fechar();
+    fs.rmSync(pastaDaCa, { recursive: true, force: true });
+    fs.rmSync(pastaDaBanca, { recursive: true, force: true });
+  });
+  beforeEach(() => suite.api.limpar());
+  afterEach(async () => {
+    await suite.ctx?.close();
+    suite.ctx = null;
+  });
+  return suite;
 }

@@ -3,43 +3,13 @@
 // and its server-settings state. Run: node --test tests/servidores/configuracoes.test.mjs
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { createRequire } from "node:module";
-import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { criarApiDeTeste, CANAIS_DO_BREJO } from "../apoio/api-de-teste.mjs";
-import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
-import { construirBanca, servirBanca } from "./banca.mjs";
+import { describe, it } from "node:test";
+import { CANAIS_DO_BREJO } from "../apoio/api-de-teste.mjs";
+import { esperarAte, suiteDaBanca } from "./banca.mjs";
 
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
-
-let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx;
-
-before(async () => {
-  pastaDaCa = certificados();
-  pastaDaBanca = await construirBanca();
-  [api, banca, navegador] = await Promise.all([
-    criarApiDeTeste({ certificados: pastaDaCa }),
-    servirBanca(pastaDaBanca),
-    chromium.launch({ executablePath: CHROMIUM }),
-  ]);
-});
-
-after(async () => {
-  await navegador?.close();
-  await banca?.fechar();
-  await api?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
-});
-
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
+const suite = suiteDaBanca();
+const { recebidos, corpos } = suite;
 
 const P = { MODERAR: 16384, EXPULSAR: 1024, BANIR: 2048, CARGOS: 512, SERVIDOR: 4096 };
 
@@ -66,23 +36,11 @@ function base({ efetiva = 3, dono = false } = {}) {
 }
 
 async function abrir(busca, regras, { viewport = { width: 1200, height: 800 } } = {}) {
-  api.roteiro(regras);
-  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true, acceptDownloads: true });
-  await encaminharApi(ctx, api, banca.origem);
+  suite.api.roteiro(regras);
+  const ctx = await suite.contexto({ viewport, acceptDownloads: true });
   const pagina = await ctx.newPage();
-  await pagina.goto(`${banca.origem}/?peca=servidor${busca}`);
+  await pagina.goto(`${suite.banca.origem}/?peca=servidor${busca}`);
   return pagina;
-}
-
-const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
-const corpos = (metodo, caminho) => recebidos(metodo, caminho).map((r) => JSON.parse(r.corpo));
-
-async function esperarAte(condicao) {
-  const fim = Date.now() + 15_000;
-  while (!(await condicao())) {
-    if (Date.now() > fim) throw new Error("tempo esgotado");
-    await new Promise((ok) => setTimeout(ok, 50));
-  }
 }
 
 describe("page shell", () => {
@@ -205,7 +163,7 @@ describe("roles", () => {
   const moderacao = (pagina) => pagina.getByRole("list", { name: "Cargos" }).getByRole("button", { name: /^Moderação/ });
 
   it("two quick permission toggles are sent one after the other and neither is lost", async () => {
-    api.servidor.atrasoDosCargos = 400;
+    suite.api.servidor.atrasoDosCargos = 400;
     const pagina = await abrir("&id=100&secao=cargos", base({ efetiva: P.CARGOS }));
     await moderacao(pagina).click();
     const editor = pagina.getByRole("group", { name: "Cargo Moderação" });
@@ -218,7 +176,7 @@ describe("roles", () => {
     assert.ok(segundo.em_ms - primeiro.em_ms >= 350, "the second waits for the first's answer");
     // Settled and read again: both stay on.
     await esperarAte(() => recebidos("GET", "/guilds/100/roles").some((r) => r.em_ms > segundo.em_ms + 350));
-    assert.equal(api.servidor.papeis.find((p) => p.id === "102").permissoes, "1792");
+    assert.equal(suite.api.servidor.papeis.find((p) => p.id === "102").permissoes, "1792");
     for (const nome of ["Gerenciar cargos", "Expulsar", "Gerenciar canais"]) {
       assert.equal(await editor.getByRole("switch", { name: nome }).getAttribute("aria-checked"), "true", nome);
     }
@@ -240,7 +198,7 @@ describe("roles", () => {
     await esperarAte(() => recebidos("PATCH", "/guilds/100/roles/103").length === 2);
     assert.deepEqual(corpos("PATCH", "/guilds/100/roles/103"), [{ posicao: 3 }, { posicao: 1 }]);
     assert.deepEqual(corpos("PATCH", "/guilds/100/roles/102"), [{ posicao: 1 }]);
-    assert.deepEqual(api.servidor.papeis.map((p) => p.posicao), [0, 3, 1]);
+    assert.deepEqual(suite.api.servidor.papeis.map((p) => p.posicao), [0, 3, 1]);
   });
 });
 

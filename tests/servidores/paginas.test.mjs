@@ -3,51 +3,21 @@
 // REST API. Run: node --test tests/servidores/paginas.test.mjs
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { criarApiDeTeste } from "../apoio/api-de-teste.mjs";
-import { certificados, encaminharApi, OUT, WEB } from "../apoio/paginas.mjs";
-import { construirBanca, servirBanca } from "./banca.mjs";
+import { describe, it } from "node:test";
+import { OUT } from "../apoio/paginas.mjs";
+import { esperarAte, suiteDaBanca } from "./banca.mjs";
 
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
-
-let navegador, banca, pastaDaBanca, api, pastaDaCa;
-
-before(async () => {
-  pastaDaCa = certificados();
-  pastaDaBanca = await construirBanca();
-  [api, banca, navegador] = await Promise.all([
-    criarApiDeTeste({ certificados: pastaDaCa }),
-    servirBanca(pastaDaBanca),
-    chromium.launch({ executablePath: CHROMIUM }),
-  ]);
-});
-
-after(async () => {
-  await navegador?.close();
-  await banca?.fechar();
-  await api?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
-});
-
-let ctx;
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
+const suite = suiteDaBanca();
+const { recebidos, corpos } = suite;
 
 const LARGA = { width: 1200, height: 800 };
 const ESTREITA = { width: 700, height: 800 };
 
 async function abrir(peca, regras = [], { viewport = LARGA, busca = "", toque = false } = {}) {
-  api.roteiro(regras);
-  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true, hasTouch: toque, permissions: ["clipboard-read", "clipboard-write"] });
+  suite.api.roteiro(regras);
+  const ctx = await suite.contexto({ viewport, hasTouch: toque, permissions: ["clipboard-read", "clipboard-write"] });
   await ctx.addInitScript(() => {
     window.__abertos = [];
     window.open = (...args) => {
@@ -55,24 +25,13 @@ async function abrir(peca, regras = [], { viewport = LARGA, busca = "", toque = 
       return null;
     };
   });
-  await encaminharApi(ctx, api, banca.origem);
   const pagina = await ctx.newPage();
-  await pagina.goto(`${banca.origem}/?peca=${peca}${busca}`);
+  await pagina.goto(`${suite.banca.origem}/?peca=${peca}${busca}`);
   return pagina;
 }
 
-const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
-const corpos = (metodo, caminho) => recebidos(metodo, caminho).map((r) => JSON.parse(r.corpo));
 const rotas = (pagina) => pagina.evaluate(() => window.__rotas);
 const escolhas = (pagina) => pagina.evaluate(() => window.__escolhas);
-
-async function esperarAte(condicao) {
-  const fim = Date.now() + 15_000;
-  while (!(await condicao())) {
-    if (Date.now() > fim) throw new Error("tempo esgotado");
-    await new Promise((ok) => setTimeout(ok, 50));
-  }
-}
 
 describe("invite dialog", () => {
   const CONVITES = "/guilds/100/invites";
@@ -292,7 +251,7 @@ describe("links in a message", () => {
     await link.click();
     await pagina.getByRole("button", { name: "Abrir escola.exemplo.br" }).click();
     assert.deepEqual(await pagina.evaluate(() => window.__abertos), [["https://escola.exemplo.br/edital?x=1", "_blank", "noopener,noreferrer"]]);
-    assert.equal(pagina.url().startsWith(banca.origem), true);
+    assert.equal(pagina.url().startsWith(suite.banca.origem), true);
   });
 
   it("a trusted host opens at once", async () => {
