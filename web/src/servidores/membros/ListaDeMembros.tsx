@@ -11,9 +11,9 @@ import { MenuDeContexto } from "../menu/MenuDeContexto";
 import { nomeDoMembro, type Membro } from "../tipos";
 import { useCanais, useSalasDeVoz } from "../canais/ganchos";
 import { abrirConversaCom } from "../canais/sala";
-import { agruparMembros, casaComBusca, nomeDaAtividade, type AoVivo } from "./grupos";
+import { agruparMembros, casaComBusca, nomeDaAtividade } from "./grupos";
 import { useMenuDoMembroComModeracao } from "../moderacao/useModeracaoDoMembro";
-import { usePagina } from "../pagina/estado";
+import { usarAoVivo } from "@/e2ee";
 
 
 function falhaDaConversa(erro: unknown, nome: string): string {
@@ -41,15 +41,16 @@ function BotaoDeMensagem({ membro }: { membro: Membro }) {
   );
 }
 
-function LinhaDoMembro({ servidor, membro, presenca, aoVivo, papeis, salaDe, eu, aoAbrirCartao }: {
+function LinhaDoMembro({ servidor, membro, presenca, papeis, salaDe, eu, aoAbrirCartao }: {
   servidor: string; membro: Membro; presenca: ReturnType<typeof agruparMembros>[number]["membros"][number]["presenca"];
-  aoVivo: AoVivo | undefined;
   papeis: Parameters<typeof NomeTingido>[0]["papeis"]; salaDe: string | null; eu: string | null;
   aoAbrirCartao(conta: string, e: MouseEvent<HTMLElement>): void;
 }) {
   const { itens, cabecalho, dialogos } = useMenuDoMembroComModeracao(servidor, membro);
   const nome = nomeDoMembro(membro);
-  const atividade = aoVivo && aoVivo.atividade !== undefined ? aoVivo.atividade : nomeDaAtividade(membro.atividade);
+  // The live activity when one is known (null: none), else the stored one.
+  const viva = usarAoVivo((s) => (Object.hasOwn(s.atividades, membro.conta) ? s.atividades[membro.conta] : undefined));
+  const atividade = viva !== undefined ? viva : nomeDaAtividade(membro.atividade);
   const linha2 = linhaDeAtividade(atividade)
     ?? (membro.status?.texto || membro.status?.emoji ? [membro.status.emoji, membro.status.texto].filter(Boolean).join(" ") : null);
   return (
@@ -77,7 +78,7 @@ export function ListaDeMembros({ servidor, busca = "", aoAbrirCartao }: {
   servidor: string; busca?: string; aoAbrirCartao(conta: string, e: MouseEvent<HTMLElement>): void;
 }) {
   const { conta: eu } = useSessao();
-  const { presencas } = usePagina();
+  const presencas = usarAoVivo((s) => s.presencas);
   const membros = useMembros(servidor);
   const papeis = usePapeis(servidor);
   const salas = useSalasDeVoz(servidor);
@@ -100,7 +101,7 @@ export function ListaDeMembros({ servidor, busca = "", aoAbrirCartao }: {
           <h3 className="lista-de-membros__titulo">{`${g.titulo} — ${g.membros.length}`}</h3>
           <ul>
             {g.membros.map(({ membro, presenca }) => (
-              <LinhaDoMembro key={membro.conta} servidor={servidor} membro={membro} presenca={presenca} aoVivo={presencas.get(membro.conta)} papeis={papeis.data}
+              <LinhaDoMembro key={membro.conta} servidor={servidor} membro={membro} presenca={presenca} papeis={papeis.data}
                 salaDe={salaDe(membro.conta)} eu={eu} aoAbrirCartao={aoAbrirCartao} />
             ))}
           </ul>

@@ -3,9 +3,9 @@ import { lerPresenca, type Presenca } from "@/fundacao/kit";
 import { EVERYONE, nomeDoMembro, type Membro, type Papel } from "../tipos";
 
 /** The presence a row shows: live first, stored next; oneself is online unless live says otherwise. */
-export function presencaDe(m: Membro, vivas: ReadonlyMap<string, AoVivo>, eu: string | null): Presenca {
-  const viva = vivas.get(m.conta);
-  if (viva !== undefined) return lerPresenca(viva.presenca) ?? "offline";
+export function presencaDe(m: Membro, vivas: Readonly<Record<string, Presenca>>, eu: string | null): Presenca {
+  const viva = Object.hasOwn(vivas, m.conta) ? vivas[m.conta] : undefined;
+  if (viva !== undefined) return viva;
   if (m.conta === eu) return "online";
   return lerPresenca(m.presenca) ?? "offline";
 }
@@ -35,7 +35,7 @@ const colar = new Intl.Collator("pt-BR", { sensitivity: "base" });
  * groups are left out; names sort within each group.
  */
 export function agruparMembros(
-  membros: readonly Membro[], papeis: readonly Papel[], vivas: ReadonlyMap<string, AoVivo>, eu: string | null,
+  membros: readonly Membro[], papeis: readonly Papel[], vivas: Readonly<Record<string, Presenca>>, eu: string | null,
 ): GrupoDeMembros[] {
   const porPapel = new Map<string, GrupoDeMembros>();
   const fundador: GrupoDeMembros = { chave: "fundador", titulo: "Fundador", membros: [] };
@@ -91,38 +91,11 @@ export function casaComBusca(m: Membro, busca: string): boolean {
   return [m.apelido ?? "", m.nome_de_exibicao, m.username].some((t) => semAcento(t).includes(b));
 }
 
-/** An account's live presence and activity name (null: none; absent: not known live). */
-export interface AoVivo {
-  presenca: string;
-  atividade?: string | null;
-}
-
-const textoDe = (v: unknown): string | null => (typeof v === "string" && v !== "" ? v : typeof v === "number" ? String(v) : null);
-
 /** An activity as sent: a text, or a record with `nome`; null for none. */
 export function nomeDaAtividade(a: unknown): string | null {
   if (typeof a === "string") return a || null;
   if (a && typeof a === "object" && typeof (a as { nome?: unknown }).nome === "string") return (a as { nome: string }).nome || null;
   return null;
-}
-
-/**
- * Applies one "presence.updated" event: answers the new map, or the same map
- * when the event names no account or status. "offline" clears the activity;
- * an event without an activity keeps the one known.
- */
-export function aplicarPresenca(vivas: ReadonlyMap<string, AoVivo>, dados: unknown): ReadonlyMap<string, AoVivo> {
-  const d = dados !== null && typeof dados === "object" ? (dados as Record<string, unknown>) : {};
-  const conta = textoDe(d.conta);
-  const presenca = textoDe(d.status) ?? textoDe(d.presenca);
-  if (!conta || !presenca) return vivas;
-  const antes = vivas.get(conta);
-  const atividade = presenca === "offline" ? null
-    : "atividade" in d ? nomeDaAtividade(d.atividade)
-    : antes?.atividade;
-  const nova = new Map(vivas);
-  nova.set(conta, atividade === undefined ? { presenca } : { presenca, atividade });
-  return nova;
 }
 
 /** A server's rooms with one channel's live participants in place (an emptied room drops out). */

@@ -9,7 +9,7 @@ import { Avatar, corDaSemente, Dialogo, Icone, imagemDoAvatar, iniciais, Logo, R
 import { useToast } from "@/fundacao/layout";
 import { PortaoDaSessao, useSessao } from "@/fundacao/sessao";
 import { useNucleo } from "@/nucleo";
-import { criar_dm, usarLigacao, usarSala } from "@/e2ee";
+import { criar_dm, usarAoVivo, usarLigacao, usarSala } from "@/e2ee";
 import { definirAbridorDeConversa, definirMotorDaSala, denunciar, motorDaSala, temAbridorDeConversa, type AbridorDeConversa } from "../canais/sala";
 import * as api from "../api";
 import { useMeusServidores, useMembros, usePode } from "../ganchos";
@@ -284,11 +284,10 @@ function Gaveta({ servidores }: { servidores: readonly Servidor[] }) {
   );
 }
 
-// Room occupants and presences follow the gateway while the page is open.
-function useAoVivo() {
-  const { aoEvento, aoMudarVoz } = useNucleo();
+// Room occupants follow the gateway while the page is open.
+function useSalasAoVivo() {
+  const { aoMudarVoz } = useNucleo();
   const dados = useQueryClient();
-  const { presencaMudou } = usePagina();
   useEffect(() => aoMudarVoz(({ guild, canal, participantes }) => {
     if (!canal) return;
     const lista = participantes as OcupanteDaSala[];
@@ -301,12 +300,11 @@ function useAoVivo() {
       }
     }
   }), [aoMudarVoz, dados]);
-  useEffect(() => aoEvento("presence.updated", presencaMudou), [aoEvento, presencaMudou]);
 }
 
 function Canais() {
   useMotorDaSala();
-  useAoVivo();
+  useSalasAoVivo();
   const busca = useSearchParams();
   const largura = useLarguraDaJanela();
   const estreita = largura <= ESTREITA_ATE;
@@ -453,7 +451,8 @@ function PainelDeMembros({ servidor, nomeDoServidor, aoAbrirCartao }: {
   const membros = useMembros(servidor);
   const [busca, setBusca] = useState("");
   const { conta: eu } = useSessao();
-  const online = (membros.data ?? []).filter((m) => !m.bot && presencaDe(m, pagina.presencas, eu) !== "offline").length;
+  const vivas = usarAoVivo((s) => s.presencas);
+  const online = (membros.data ?? []).filter((m) => !m.bot && presencaDe(m, vivas, eu) !== "offline").length;
   return (
     <aside className="painel-de-membros" aria-label="Membros">
       <header className="painel-de-membros__topo">

@@ -3,7 +3,6 @@
 // categories, last channel per server) and the member card. They live as
 // long as the page and are not persisted.
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
-import { aplicarPresenca, type AoVivo } from "../membros/grupos";
 
 export interface CartaoAberto {
   servidor: string;
@@ -33,12 +32,9 @@ export interface EstadoDaPagina {
   recolhidas: ReadonlySet<string>;
   ultimoCanal: ReadonlyMap<string, string>;
   cartao: CartaoAberto | null;
-  /** Live presences and activities from the gateway, for the page's life. */
-  presencas: ReadonlyMap<string, AoVivo>;
-  mudar(parcial: Partial<Omit<EstadoDaPagina, "mudar" | "alternarCategoria" | "lembrarCanal" | "presencaMudou">>): void;
+  mudar(parcial: Partial<Omit<EstadoDaPagina, "mudar" | "alternarCategoria" | "lembrarCanal">>): void;
   alternarCategoria(id: string): void;
   lembrarCanal(servidor: string, canal: string): void;
-  presencaMudou(evento: unknown): void;
 }
 
 const Contexto = createContext<EstadoDaPagina | null>(null);
@@ -48,7 +44,6 @@ export function ProvedorDaPagina({ children }: { children: ReactNode }) {
     membros: true, painelDeMembros: false, fixadas: false, topicos: false, topico: null as TopicoAberto | null, caixa: false, gaveta: false, retomar: false,
     recolhidas: new Set<string>() as ReadonlySet<string>, ultimoCanal: new Map<string, string>() as ReadonlyMap<string, string>,
     cartao: null as CartaoAberto | null,
-    presencas: new Map<string, AoVivo>() as ReadonlyMap<string, AoVivo>,
   });
   const mudar = useCallback((p: Partial<typeof s>) => setS((a) => ({ ...a, ...p })), []);
   const alternarCategoria = useCallback((id: string) => setS((a) => {
@@ -62,14 +57,7 @@ export function ProvedorDaPagina({ children }: { children: ReactNode }) {
     u.set(servidor, canal);
     return { ...a, ultimoCanal: u };
   }), []);
-  const presencaMudou = useCallback((evento: unknown) => setS((a) => {
-    const presencas = aplicarPresenca(a.presencas, evento);
-    return presencas === a.presencas ? a : { ...a, presencas };
-  }), []);
-  const valor = useMemo(
-    () => ({ ...s, mudar, alternarCategoria, lembrarCanal, presencaMudou }),
-    [s, mudar, alternarCategoria, lembrarCanal, presencaMudou],
-  );
+  const valor = useMemo(() => ({ ...s, mudar, alternarCategoria, lembrarCanal }), [s, mudar, alternarCategoria, lembrarCanal]);
   return <Contexto.Provider value={valor}>{children}</Contexto.Provider>;
 }
 

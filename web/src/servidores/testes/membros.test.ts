@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { agruparMembros, aplicarPresenca, casaComBusca, comParticipantes, posicaoDoCartao, presencaDe, type AoVivo } from "../membros/grupos";
+import { agruparMembros, casaComBusca, comParticipantes, posicaoDoCartao, presencaDe } from "../membros/grupos";
+import type { Presenca } from "@/fundacao/kit";
 import type { Membro, Papel } from "../tipos";
 
 const m = (conta: string, extra: Partial<Membro> = {}): Membro => ({
@@ -18,7 +19,7 @@ describe("member groups", () => {
       m("dono", { dono: true, presenca: null }), m("robo", { bot: true, presenca: null }),
       m("caio", { papeis: ["mod"], presenca: null }), m("Álvaro", { papeis: ["mod"] }),
     ];
-    const grupos = agruparMembros(membros, PAPEIS, new Map(), null);
+    const grupos = agruparMembros(membros, PAPEIS, {}, null);
     expect(grupos.map((g) => [g.titulo, g.membros.map((x) => x.membro.conta)])).toEqual([
       ["Fundador", ["dono"]], ["Moderação", ["Álvaro", "ana"]], ["Monitoria", ["bia"]], ["Membros", ["zeca"]],
       ["Bots", ["robo"]], ["Offline", ["caio"]],
@@ -26,12 +27,12 @@ describe("member groups", () => {
   });
 
   it.each([
-    ["stored presence", m("a", { presenca: "idle" }), new Map<string, AoVivo>(), null, "ausente"],
-    ["live presence wins", m("a", { presenca: "online" }), new Map([["a", { presenca: "offline" }]]), null, "offline"],
-    ["oneself counts as online", m("eu", { presenca: null }), new Map<string, AoVivo>(), "eu", "online"],
-    ["unless live says otherwise", m("eu", { presenca: null }), new Map([["eu", { presenca: "dnd" }]]), "eu", "nao-perturbe"],
-    ["no presence is offline", m("a", { presenca: null }), new Map<string, AoVivo>(), null, "offline"],
-  ])("%s", (_caso, membro, vivas, eu, esperado) => {
+    ["stored presence", m("a", { presenca: "idle" }), {}, null, "ausente"],
+    ["live presence wins", m("a", { presenca: "online" }), { a: "offline" }, null, "offline"],
+    ["oneself counts as online", m("eu", { presenca: null }), {}, "eu", "online"],
+    ["unless live says otherwise", m("eu", { presenca: null }), { eu: "nao-perturbe" }, "eu", "nao-perturbe"],
+    ["no presence is offline", m("a", { presenca: null }), {}, null, "offline"],
+  ] as [string, Membro, Record<string, Presenca>, string | null, Presenca][])("%s", (_caso, membro, vivas, eu, esperado) => {
     expect(presencaDe(membro, vivas, eu)).toBe(esperado);
   });
 
@@ -51,26 +52,6 @@ describe("the member card's place", () => {
     ["a 520 px window: the top wins", { x: 600, y: 500 }, "lista", { largura: 720, altura: 520 }, { x: 236, y: 12 }],
   ] as const)("%s", (_caso, ponteiro, origem, janela, esperado) => {
     expect(posicaoDoCartao(ponteiro, origem, janela)).toEqual(esperado);
-  });
-});
-
-describe("live presence events", () => {
-  const jogando = new Map<string, AoVivo>([["a", { presenca: "online", atividade: "Minecraft" }]]);
-  it.each([
-    ["sets status and activity", new Map<string, AoVivo>(), { conta: "a", status: "idle", atividade: { nome: "Xadrez" } }, { presenca: "idle", atividade: "Xadrez" }],
-    ["no activity field keeps the known one", jogando, { conta: "a", status: "dnd" }, { presenca: "dnd", atividade: "Minecraft" }],
-    ["a null activity clears it", jogando, { conta: "a", status: "online", atividade: null }, { presenca: "online", atividade: null }],
-    ["offline clears the activity", jogando, { conta: "a", status: "offline", atividade: "Minecraft" }, { presenca: "offline", atividade: null }],
-    ["nothing known live: no activity entry", new Map<string, AoVivo>(), { conta: 7, status: "online" }, { presenca: "online" }],
-  ] as const)("%s", (_caso, antes, evento, esperado) => {
-    const depois = aplicarPresenca(antes, evento);
-    expect(depois.get(String(evento.conta))).toEqual(esperado);
-    expect(depois).not.toBe(antes);
-    expect(jogando.get("a")).toEqual({ presenca: "online", atividade: "Minecraft" });
-  });
-
-  it("ignores an event without account or status", () => {
-    for (const e of [null, {}, { conta: "a" }, { status: "online" }]) expect(aplicarPresenca(jogando, e)).toBe(jogando);
   });
 });
 
