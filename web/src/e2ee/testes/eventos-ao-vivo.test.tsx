@@ -28,6 +28,10 @@ describe("the live store on the gateway", () => {
     listasDasSalas.aplicar_evento_de_voz({ canal: "22", guild: "100", origem: "n", versao: 1, participantes: [{ conta: "3" }] });
     expect(usarAoVivo.getState().reacoes["9"]).toEqual([{ emoji: "👍", total: 1, eu_reagi: true }]);
 
+    // Another account starts from an empty store.
+    rerender({ conta: "2" });
+    expect(usarAoVivo.getState().reacoes).toEqual({});
+    nucleo.ouvintes.get("message.updated")!({ id: "9", conteudo: "de novo" });
     rerender({ conta: null });
     expect(nucleo.ouvintes.size).toBe(0);
     expect([usarAoVivo.getState().reacoes, usarAoVivo.getState().editadas]).toEqual([{}, {}]);
