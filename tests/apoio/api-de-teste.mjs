@@ -26,8 +26,9 @@
 // the stateful direct-message service of mensagens-diretas.mjs, reachable as
 // `api.mensagens`, the educational account, invites and friend codes of
 // contas-de-teste.mjs, reachable as `api.contas`, the server settings of
-// configuracoes-do-servidor.mjs, reachable as `api.servidor`, and the showcase
-// of vitrine-de-teste.mjs) so pages can run against it.
+// configuracoes-do-servidor.mjs, reachable as `api.servidor`, the showcase of
+// vitrine-de-teste.mjs and the customer's side of two companies of
+// lojas-de-teste.mjs, `api.lojas`) so pages can run against it.
 //
 // From JavaScript in the same process (vitest, playwright):
 //   import { criarApiDeTeste } from "./api-de-teste.mjs";
@@ -55,6 +56,8 @@ export { PAPEIS_DE_TESTE, APPS_DE_TESTE } from "./configuracoes-do-servidor.mjs"
 export { regrasDoConsole, permissoesDoCargo, perfilDaEmpresa, EMPRESA } from "./business.mjs";
 import { criarVitrineDeTeste } from "./vitrine-de-teste.mjs";
 export { regrasDoCanal, idDaMensagem } from "./mensagens-do-canal.mjs";
+import { criarLojasDeTeste } from "./lojas-de-teste.mjs";
+export { CAFE, DOCES, PIX_DE_TESTE } from "./lojas-de-teste.mjs";
 export { regrasDosCanais, BREJO, LAGOA, EVERYONE_DO_BREJO, CANAIS_DO_BREJO, MEMBROS_DO_BREJO } from "./canais.mjs";
 
 function argumento(nome, padrao) {
@@ -161,6 +164,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
   const salas = criarSalasDeVoz();
   const contas = criarContasDeTeste();
   const doServidor = criarConfiguracoesDoServidor();
+  const lojas = criarLojasDeTeste();
 
   const api = {
     porta: 0,
@@ -169,6 +173,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
     salas,
     contas,
     servidor: doServidor,
+    lojas,
     roteiro(regras) {
       estado.regras = Array.isArray(regras) ? regras.map((r) => ({ ...r })) : [];
     },
@@ -184,6 +189,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
       estado.vitrine.limpar();
       contas.limpar();
       doServidor.limpar();
+      lojas.limpar();
     },
     fechar() {
       return new Promise((resolve) => {
@@ -253,6 +259,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
         if (!regra) {
           return mensagens.atender(req, res, caminho, corpo, json) || salas.atender(req, res, caminho, corpo, json)
             || contas.atender(req, res, caminho, corpo, json) || doServidor.atender(req, res, caminho, corpo, json)
+            || lojas.atender(req, res, caminho, corpo, json)
             || padrao(estado, req, res, caminho);
         }
         if (regra.vezes !== undefined) regra.vezes -= 1;

@@ -13,6 +13,7 @@ import { compararIds } from "./ordem";
 import { CHAVE_DAS_DMS } from "./avisos";
 import { carregarE2ee } from "./carregar";
 import { ConversaAberta } from "./ConversaAberta";
+import { ListaDeEmpresas, TelaDaEmpresa, consultaDaEmpresa } from "./empresas";
 import {
   dmDaConsulta,
   filtrarConversas,
@@ -41,9 +42,12 @@ const FILTROS: [FiltroDaLista, string][] = [
 
 function Mensagens() {
   const { acesso, conta } = useSessao();
-  const dm = dmDaConsulta(useSearchParams()?.get("dm"));
+  const busca = useSearchParams();
+  const dm = dmDaConsulta(busca?.get("dm"));
+  const negocio = dm ? null : consultaDaEmpresa(busca);
   const [termo, setTermo] = useState("");
-  const [filtro, setFiltro] = useState<FiltroDaLista>("todas");
+  const [filtro, setFiltro] = useState<FiltroDaLista | "business">(() =>
+    busca?.get("filtro") === "business" || negocio ? "business" : "todas");
   const [verPedidos, setVerPedidos] = useState(false);
 
   // The device registers (and tops up its key packages) once per session.
@@ -85,7 +89,7 @@ function Mensagens() {
 
   const temPedidos = lista.some((c) => c.pedido);
   const pedidos = verPedidos && temPedidos;
-  const linhas = filtrarConversas(lista, { termo, filtro, pedidos, previas: textosDasPrevias });
+  const linhas = filtrarConversas(lista, { termo, filtro: filtro === "business" ? "todas" : filtro, pedidos, previas: textosDasPrevias });
   const consulta = useSearchParams();
   const aba = consulta?.get("aba") === "chamadas" ? "chamadas" : "conversas";
   const [novaConversa, setNovaConversa] = useState(false);
@@ -95,7 +99,7 @@ function Mensagens() {
   const aberta = !dm || dms.isPending ? undefined : lista.find((c) => c.dm === dm) ?? null;
 
   return (
-    <div className={`mensagens${dm ? " mensagens--com-conversa" : ""}${!dm ? " mensagens--sem-conversa" : ""}`}>
+    <div className={`mensagens${dm || negocio ? " mensagens--com-conversa" : " mensagens--sem-conversa"}`}>
       <nav className="mensagens__lista" aria-label="Conversas">
         <header className="mensagens__topo">
           <h1>Mensagens</h1>
@@ -170,6 +174,7 @@ function Mensagens() {
                     {rotulo}
                   </button>
                 ))}
+                <button type="button" aria-pressed={filtro === "business"} onClick={() => setFiltro("business")}>Business</button>
                 <button type="button" className="mensagens__nova" aria-label="Nova conversa" onClick={() => setNovaConversa(true)}>
                   <IconeDoCelular nome="novaConversa" tamanho={18} />
                 </button>
@@ -189,7 +194,7 @@ function Mensagens() {
                 )}
               </button>
             )}
-            <ListaDeConversas
+            {filtro === "business" && !pedidos ? <ListaDeEmpresas termo={termo} aberta={negocio?.empresa ?? null} /> : <ListaDeConversas
               carregando={dms.isPending}
               falhou={dms.isError}
               vazia={lista.length === 0}
@@ -199,13 +204,15 @@ function Mensagens() {
               conta={conta}
               previas={previas.data ?? {}}
               abrirMenu={setMenuDe}
-            />
+            />}
           </>
         )}
         <p className="mensagens__rodape">Suas conversas pessoais são criptografadas de ponta a ponta.</p>
       </nav>
       <main className="mensagens__principal">
-        {dm ? (
+        {negocio ? (
+          <TelaDaEmpresa key={negocio.empresa} consulta={negocio} />
+        ) : dm ? (
           <ConversaAberta key={dm} dm={dm} resumo={aberta} />
         ) : preparo.isError ? (
           <p role="alert">Não consegui preparar a criptografia neste navegador. Recarregue a página.</p>

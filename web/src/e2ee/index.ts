@@ -203,3 +203,4 @@ export {
   type AutorDaLinha,
   type CitacaoDaLinha,
 } from "./LinhaDaMensagem";
+export * from "./empresas";
