@@ -295,10 +295,9 @@ describe("buying from a company", () => {
     suite.api.lojas.expirar(primeiro);
     await dialogo.getByText("O Pix do pedido nº 2001 expirou sem pagamento.").waitFor(ESPERA);
     await dialogo.getByRole("button", { name: "Refazer pagamento" }).click();
-    assert.deepEqual(chamadas((m, c) => m === "POST" && c === `/business/${CAFE}/orders/${primeiro}/redo`).length, 1);
-
     // The redone cart is back with its items; the form asks again.
     await pagina.getByRole("dialog", { name: texto("Pagamento · R$ 38,00") }).waitFor(ESPERA);
+    assert.equal(chamadas((m, c) => m === "POST" && c === `/business/${CAFE}/orders/${primeiro}/redo`).length, 1);
     const novo = pagina.getByRole("dialog", { name: /^Pagamento/ });
     await preencherANota(novo);
     await novo.getByRole("button", { name: texto("Gerar Pix · R$ 38,00") }).click();
