@@ -19,7 +19,9 @@
 //   "corpo_base64": exact bytes, "cabecalhos":{...}, "atraso_ms":0,
 //   "acao": "responder" | "silencio" (never answers) | "fechar" (drops the
 //   connection before any answer) | "cortar" (sends the head and half the
-//   body, then drops the connection), "vezes": n (uses left; default unlimited)}.
+//   body, then drops the connection), "vezes": n (uses left; default unlimited),
+//   "pedacos": [text...] or "pedacos_base64": [bytes...] (the body sent in these
+//   pieces, "intervalo_ms" apart, with no length; the stream the assistant reads)}.
 // Paths are relative to the base. The first rule that matches and has uses
 // left answers; without one, a small default API answers (sign-in, renewal,
 // sign-out, pairing, the settings page's reads of api-das-configuracoes.mjs,
@@ -27,7 +29,8 @@
 // `api.mensagens`, the educational account, invites and friend codes of
 // contas-de-teste.mjs, reachable as `api.contas`, the server settings of
 // configuracoes-do-servidor.mjs, reachable as `api.servidor`, the showcase of
-// vitrine-de-teste.mjs and the customer's side of two companies of
+// vitrine-de-teste.mjs with the shopping assistant of assistente-de-teste.mjs,
+// `api.assistente`, and the customer's side of two companies of
 // lojas-de-teste.mjs, `api.lojas`) so pages can run against it.
 //
 // From JavaScript in the same process (vitest, playwright):
@@ -54,7 +57,8 @@ import { criarContasDeTeste } from "./contas-de-teste.mjs";
 import { criarConfiguracoesDoServidor } from "./configuracoes-do-servidor.mjs";
 export { PAPEIS_DE_TESTE, APPS_DE_TESTE } from "./configuracoes-do-servidor.mjs";
 export { regrasDoConsole, permissoesDoCargo, perfilDaEmpresa, EMPRESA } from "./business.mjs";
-import { criarVitrineDeTeste } from "./vitrine-de-teste.mjs";
+import { catalogoDeTeste, criarVitrineDeTeste } from "./vitrine-de-teste.mjs";
+import { criarAssistenteDeTeste, enviarEmPedacos } from "./assistente-de-teste.mjs";
 export { regrasDoCanal, idDaMensagem } from "./mensagens-do-canal.mjs";
 import { criarLojasDeTeste } from "./lojas-de-teste.mjs";
 export { CAFE, DOCES, PIX_DE_TESTE } from "./lojas-de-teste.mjs";
@@ -126,6 +130,10 @@ function responder(regra, req, res) {
   const acao = regra.acao || "responder";
   if (acao === "silencio") return;
   if (acao === "fechar") return req.socket.destroy();
+  if (regra.pedacos || regra.pedacos_base64) {
+    const pedacos = regra.pedacos_base64 ? regra.pedacos_base64.map((b) => Buffer.from(b, "base64")) : regra.pedacos;
+    return enviarEmPedacos(res, regra.status ?? 200, regra.cabecalhos || {}, pedacos, Number(regra.intervalo_ms || 0));
+  }
   const corpo = bytesDoCorpo(regra);
   const cabecalhos = { ...(regra.cabecalhos || {}) };
   if (corpo.length > 0 && !Object.keys(cabecalhos).some((k) => k.toLowerCase() === "content-type")) {
@@ -165,6 +173,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
   const contas = criarContasDeTeste();
   const doServidor = criarConfiguracoesDoServidor();
   const lojas = criarLojasDeTeste();
+  const assistente = criarAssistenteDeTeste(catalogoDeTeste());
 
   const api = {
     porta: 0,
@@ -174,6 +183,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
     contas,
     servidor: doServidor,
     lojas,
+    assistente,
     roteiro(regras) {
       estado.regras = Array.isArray(regras) ? regras.map((r) => ({ ...r })) : [];
     },
@@ -190,6 +200,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
       contas.limpar();
       doServidor.limpar();
       lojas.limpar();
+      assistente.limpar();
     },
     fechar() {
       return new Promise((resolve) => {
@@ -260,6 +271,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
           return mensagens.atender(req, res, caminho, corpo, json) || salas.atender(req, res, caminho, corpo, json)
             || contas.atender(req, res, caminho, corpo, json) || doServidor.atender(req, res, caminho, corpo, json)
             || lojas.atender(req, res, caminho, corpo, json)
+            || assistente.atender(req, res, caminho, corpo, json)
             || padrao(estado, req, res, caminho);
         }
         if (regra.vezes !== undefined) regra.vezes -= 1;

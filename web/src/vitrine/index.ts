@@ -19,3 +19,8 @@ export { useEstadoDaVitrine, abrirAssistente, fecharAssistente, CHAVE_DA_VITRINE
 export { useProduto, useStatusDaVitrine, lerJanela, caminhoDoProduto } from "./api";
 export * from "./regras";
 export type * from "./tipos";
+export { enviarPergunta, novoNonce } from "./assistente";
+export { lerRespostaEmFluxo, LeitorDeEventos } from "./fluxo";
+export { VistaDoAssistente } from "./componentes/VistaDoAssistente";
+export { CatalogoDaConversa } from "./componentes/CatalogoDaConversa";
+export { PlayerDeVideo } from "./componentes/PlayerDeVideo";

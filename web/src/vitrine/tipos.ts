@@ -183,3 +183,73 @@ export interface FiltrosDoCatalogo {
 }
 
 export type EstadoDoPainel = "fechado" | "recolhido" | "meio" | "cheio";
+
+/** Quota of assistant questions for the day. */
+export interface CotaDoAssistente {
+  usadas: number;
+  limite: number;
+  restantes: number;
+  aviso: boolean;
+}
+
+export interface ConversaResumida {
+  id: string;
+  titulo: string;
+  atualizada_em: string;
+  mensagens: number;
+}
+
+export interface Peca {
+  tipo: string;
+  dados?: unknown;
+}
+
+export interface Bloco {
+  tipo: string;
+  dados?: unknown;
+}
+
+export interface MotivoDoProduto {
+  criterio: string;
+  texto: string;
+}
+
+export interface FiltrosDaResposta {
+  consulta: string;
+  categoria: string | null;
+  preco_max: number | null;
+  preco_max_texto: string | null;
+}
+
+export interface MensagemDaVitrine {
+  id: string;
+  autor: "pessoa" | "assistente";
+  texto: string;
+  corpo?: Bloco[] | null;
+  referencias?: (ProdutoResumo & { videos?: string[]; videos_de_especialistas?: string[] })[] | null;
+  produtos?: { produto: ProdutoResumo; motivos: MotivoDoProduto[] }[] | null;
+  catalogo?: ProdutoResumo[] | null;
+  filtros?: FiltrosDaResposta | null;
+  perguntas?: string[] | null;
+  aprovacao?: boolean | null;
+}
+
+export interface ConversaDaVitrine {
+  id: string;
+  titulo: string;
+  mensagens: MensagemDaVitrine[];
+  cota?: CotaDoAssistente;
+}
+
+export interface EventoFinal {
+  tipo: string;
+  pergunta: MensagemDaVitrine;
+  resposta: MensagemDaVitrine;
+  cota?: CotaDoAssistente;
+  patrocinado: Patrocinado | null;
+}
+
+export interface EventoIndisponivel {
+  tipo: "indisponivel";
+  texto: string;
+}

@@ -75,22 +75,48 @@ export async function chamarApi<T = unknown>(
 
   if (resposta.status === 204) return undefined as T;
 
-  let corpo: unknown = null;
-  try {
-    corpo = JSON.parse(await resposta.text());
-  } catch {
-    corpo = null;
-  }
-
-  if (resposta.status < 200 || resposta.status > 299) {
-    const erro = corpo !== null && typeof corpo === "object" ? (corpo as Record<string, unknown>) : {};
-    throw new FalhaDaApi({
-      codigo: textoOuNulo(erro.code),
-      status: resposta.status,
-      traceId: textoOuNulo(erro.trace_id),
-      tentarEm: lerTentarEm(resposta.headers.get("retry-after")),
-      mensagem: textoOuNulo(erro.message),
-    });
-  }
+  const corpo = await lerJson(resposta);
+  if (resposta.status < 200 || resposta.status > 299) throw falhaDe(resposta, corpo);
   return corpo as T;
+}
+
+async function lerJson(resposta: Response): Promise<unknown> {
+  try {
+    return JSON.parse(await resposta.text());
+  } catch {
+    return null;
+  }
+}
+
+function falhaDe(resposta: Response, corpo: unknown): FalhaDaApi {
+  const erro = corpo !== null && typeof corpo === "object" ? (corpo as Record<string, unknown>) : {};
+  return new FalhaDaApi({
+    codigo: textoOuNulo(erro.code),
+    status: resposta.status,
+    traceId: textoOuNulo(erro.trace_id),
+    tentarEm: lerTentarEm(resposta.headers.get("retry-after")),
+    mensagem: textoOuNulo(erro.message),
+  });
+}
+
+/**
+ * The same call for an answer read as it arrives: the body's stream, once the
+ * status is 2xx. A status outside 2xx, or an answer with no body, is a
+ * FalhaDaApi; no answer at all is SemRede.
+ */
+export async function chamarApiEmFluxo(
+  caminho: string,
+  acesso: string | null | undefined,
+  opcoes: RequestInit = {},
+): Promise<ReadableStream<Uint8Array>> {
+  const cabecalhos = new Headers(opcoes.headers);
+  if (acesso) cabecalhos.set("authorization", `Bearer ${acesso}`);
+  let resposta: Response;
+  try {
+    resposta = await fetch(BASE_DA_API + caminho, { ...opcoes, headers: cabecalhos, credentials: "same-origin" });
+  } catch {
+    throw new SemRede();
+  }
+  if (resposta.status < 200 || resposta.status > 299 || !resposta.body) throw falhaDe(resposta, await lerJson(resposta));
+  return resposta.body;
 }

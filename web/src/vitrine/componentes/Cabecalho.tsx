@@ -8,6 +8,7 @@ import { rotaDoCaminho } from "@/fundacao/layout";
 import { useSessao } from "@/fundacao/sessao";
 import { useEu } from "@/fundacao/sessao/useEu";
 import { useFavoritos, useStatusDaVitrine, useVinculos } from "../api";
+import { enviarPergunta } from "../assistente";
 import { abrirAssistente, fecharAssistente, useEstadoDaVitrine } from "../estado";
 import { TEXTO_ASSISTENTE_FORA } from "../regras";
 
@@ -15,6 +16,8 @@ const LIMITE_DA_BUSCA = 200;
 
 export function BuscaDaVitrine({ compacta = false }: { acesso?: string | null; compacta?: boolean }) {
   const { estado } = useStatusDaVitrine();
+  const { acesso } = useSessao();
+  const { mandar } = enviarPergunta(acesso);
   const termo = useEstadoDaVitrine((s) => s.termoDoCatalogo);
   const definirTermo = useEstadoDaVitrine((s) => s.definirTermoDoCatalogo);
   const roteador = useRouter();
@@ -40,14 +43,13 @@ export function BuscaDaVitrine({ compacta = false }: { acesso?: string | null; c
   };
   const perguntar = () => {
     const t = texto.trim();
-    const s = useEstadoDaVitrine.getState();
-    if (t === "") s.abrirNovaConversa();
-    else {
-      // The question waits as a draft for the assistant view to send.
-      s.definirRascunho(t);
+    if (t === "") {
+      useEstadoDaVitrine.getState().abrirNovaConversa();
+      abrirAssistente(roteador);
+    } else if (mandar(t)) {
       setTexto("");
+      abrirAssistente(roteador);
     }
-    abrirAssistente(roteador);
   };
   const motivo = estado === "ligado" ? null
     : estado === "sem-sessao" ? "Entre para conversar com o assistente de compras." : TEXTO_ASSISTENTE_FORA;

@@ -7,7 +7,7 @@ import { encurtarTitulo } from "../regras";
 import type { Patrocinado, ProdutoResumo } from "../tipos";
 import { ChipDoScore, Coracao, ImagemDoProduto, MarcarParaComparar } from "./Pecas";
 
-const ATRIBUTO_DE_ABERTURA = "data-abrir-produto";
+export const ATRIBUTO_DE_ABERTURA = "data-abrir-produto";
 
 /**
  * Plain clicks on a card's product link open the product panel. This runs on

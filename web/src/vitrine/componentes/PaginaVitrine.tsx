@@ -4,20 +4,24 @@
 import { useQueries } from "@tanstack/react-query";
 import Link from "next/link";
 import { useSearchParams } from "next/navigation";
-import { Suspense, useEffect, useMemo, useRef } from "react";
+import { Suspense, useEffect, useMemo, useRef, useState } from "react";
 import { RostoDoPirela } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
 import { useBusca, useColecao, usePaginasDoCatalogo, useStatusDaVitrine, vitrineApi } from "../api";
+import { enviarPergunta } from "../assistente";
 import { useEstadoDaVitrine } from "../estado";
 import { atalhosDeCategoria, FILTROS_PADRAO, montarBusca, ORDENS, rotuloDaOrdem, semRepetidos } from "../regras";
 import type { FiltrosDoCatalogo, PaginaDoCatalogo } from "../tipos";
 import { BarraDeComparacao } from "./BarraDeComparacao";
 import { BuscaDaVitrine, CabecalhoDaVitrine } from "./Cabecalho";
 import { CartaoDaGrade, useCliqueAbreOPainel } from "./Cartoes";
+import { CatalogoCompleto } from "./CatalogoCompleto";
+import { CatalogoDaConversa, useTelaDeCelular } from "./CatalogoDaConversa";
 import { FaixaDeColecoes } from "./Colecoes";
 import { BarraDeFiltros, produtos } from "./Filtros";
 import { PainelDoProduto } from "./PainelDoProduto";
 import { SecoesDoApp } from "./SecoesDoApp";
+import { VistaDoAssistente } from "./VistaDoAssistente";
 
 const Carregando = ({ texto = "Carregando…" }: { texto?: string }) => <p className="vitrine-estado" role="status">{texto}</p>;
 
@@ -220,13 +224,56 @@ function CatalogoDaHome({ colecao }: { colecao: string | null }) {
   );
 }
 
+/** Beside the assistant: the answer's catalogue, or the whole one when the user switched to it for this answer. */
+function AoLadoDoAssistente({ acesso }: { acesso: string }) {
+  const contexto = useEstadoDaVitrine((s) => s.contexto);
+  const resposta = useEstadoDaVitrine((s) => s.respostaDoContexto);
+  const [inteiroPara, setInteiroPara] = useState<string | null | undefined>(undefined);
+  const { mandar } = enviarPergunta(acesso);
+  const temContexto = contexto.length > 0;
+  if (temContexto && inteiroPara !== resposta) {
+    return (
+      <aside className="vitrine-ao-lado">
+        <CatalogoDaConversa acesso={acesso} />
+        <button type="button" className="botao" onClick={() => setInteiroPara(resposta)}>Buscar no catálogo inteiro</button>
+      </aside>
+    );
+  }
+  return (
+    <aside className="vitrine-ao-lado">
+      {temContexto ? <button type="button" className="botao" onClick={() => setInteiroPara(undefined)}>Voltar à conversa</button> : null}
+      <CatalogoCompleto mandar={mandar} />
+    </aside>
+  );
+}
+
 function Home() {
   const { situacao, acesso } = useSessao();
   const { leitura, bloqueada } = useStatusDaVitrine();
-  const colecao = useSearchParams()?.get("colecao") || null;
+  const consulta = useSearchParams();
+  const colecao = consulta?.get("colecao") || null;
+  const noAssistente = consulta?.has("assistente") ?? false;
+  const conversa = useEstadoDaVitrine((s) => s.conversa);
+  const chatNovo = useEstadoDaVitrine((s) => s.chatNovo);
+  const rascunho = useEstadoDaVitrine((s) => s.rascunho);
+  const celular = useTelaDeCelular();
   useCliqueAbreOPainel();
   if (situacao === "verificando" || (situacao === "dentro" && leitura.isPending)) return <main><Carregando /></main>;
   if (bloqueada) return <PaginaMaiorDeIdade />;
+  const assistente = situacao === "dentro" && acesso !== null && leitura.data?.disponivel !== false && noAssistente
+    && (conversa !== null || chatNovo || rascunho !== null);
+  if (assistente) {
+    return (
+      <div className="vitrine-pagina">
+        <CabecalhoDaVitrine acesso={acesso} />
+        <main className="vitrine-principal vitrine-principal--assistente">
+          {celular ? null : <AoLadoDoAssistente acesso={acesso} />}
+          <VistaDoAssistente acesso={acesso} cota={leitura.data?.cota} estreita={celular} />
+        </main>
+        <PainelDoProduto />
+      </div>
+    );
+  }
   return (
     <div className="vitrine-pagina">
       <CabecalhoDaVitrine acesso={acesso} comoTitulo />
