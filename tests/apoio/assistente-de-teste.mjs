@@ -4,13 +4,17 @@
 // A test's scripted rules still answer first; `api.assistente` changes the
 // quota and the answers.
 
-/** Writes the pieces (text or bytes) one by one, `intervalo` ms apart, then ends the answer. */
-export function enviarEmPedacos(res, status, cabecalhos, pedacos, intervalo) {
+/**
+ * Writes the pieces (text or bytes) one by one, `intervalo` ms apart, then ends
+ * the answer; `antesDoUltimo` runs just before the last piece leaves.
+ */
+export function enviarEmPedacos(res, status, cabecalhos, pedacos, intervalo, antesDoUltimo = null) {
   res.writeHead(status, { "Content-Type": "text/event-stream", "Cache-Control": "no-store", ...cabecalhos });
   let i = 0;
   const proximo = () => {
     if (res.destroyed) return;
     if (i >= pedacos.length) return res.end();
+    if (i === pedacos.length - 1) antesDoUltimo?.();
     res.write(pedacos[i++]);
     setTimeout(proximo, intervalo);
   };
@@ -85,14 +89,16 @@ export function criarAssistenteDeTeste(catalogo) {
         estado.usadas += 1;
         const pergunta = { id: `m${++estado.n}`, autor: "pessoa", texto };
         const resposta = respostaPadrao(c, texto);
-        c.mensagens.push(pergunta, resposta);
-        c.titulo ||= texto.slice(0, 40);
-        c.atualizada_em = new Date().toISOString();
+        // The conversation holds the answer once its final event leaves.
         enviarEmPedacos(res, 200, {}, [
           linha({ tipo: "etapa", texto: "Entendendo o pedido…" }),
           linha({ tipo: "etapa", texto: "Conferindo preços…" }),
           linha({ tipo: "resposta", pergunta, resposta, cota: cota(), patrocinado: null }),
-        ], estado.intervalo);
+        ], estado.intervalo, () => {
+          c.mensagens.push(pergunta, resposta);
+          c.titulo ||= texto.slice(0, 40);
+          c.atualizada_em = new Date().toISOString();
+        });
         return true;
       }
       return false;

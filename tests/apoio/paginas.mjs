@@ -43,11 +43,11 @@ export function certificados(nomes = []) {
  * Sends the page's REST calls to the stand-in. Each forwarded call is noted
  * as [origin kind ("pagina" or "api"), method, path below /api/v1].
  */
-export async function encaminharApi(ctx, api, origemDaPagina) {
+export async function encaminharApi(ctx, api, origemDaPagina, { direto = null } = {}) {
   const base = new URL(BASE_DA_API);
   const chamadas = [];
   await ctx.route((url) => (url.origin === origemDaPagina && url.pathname.startsWith("/api/v1/")) ||
-    (url.origin === base.origin && url.pathname.startsWith(base.pathname + "/")), async (rota) => {
+    (url.origin === base.origin && url.pathname.startsWith(base.pathname + "/") && !direto?.(url)), async (rota) => {
     const url = new URL(rota.request().url());
     const daPagina = url.origin === origemDaPagina;
     const abaixo = url.pathname.slice((daPagina ? "/api/v1" : base.pathname).length);
@@ -66,9 +66,10 @@ export async function encaminharApi(ctx, api, origemDaPagina) {
  * Registers what a page suite needs around its tests: the stand-in API, the
  * export on a loopback server and one Chromium, the API's script cleared
  * before each test and every context closed after it. `paginaDoExport` is a
- * file the suite's pages need, so a missing build fails at once.
+ * file the suite's pages need, so a missing build fails at once; `direto`
+ * (url → bool) picks the calls that go to the stand-in unrouted.
  */
-export function suiteDePaginas(paginaDoExport, { argumentos = [] } = {}) {
+export function suiteDePaginas(paginaDoExport, { argumentos = [], direto = null } = {}) {
   const suite = {};
   const abertos = new Set();
   let pastaDaCa;
@@ -78,7 +79,11 @@ export function suiteDePaginas(paginaDoExport, { argumentos = [] } = {}) {
     suite.api = await criarApiDeTeste({ certificados: pastaDaCa });
     suite.paginas = await iniciarServidor(OUT);
     const { chromium } = createRequire(path.join(WEB, "package.json"))("playwright-core");
-    suite.navegador = await chromium.launch({ executablePath: CHROMIUM, args: argumentos });
+    // Calls `direto` names reach the stand-in itself, unbuffered (a routed
+    // answer arrives whole, which hides a streamed one): the API's host
+    // resolves to it.
+    const resolver = direto ? [`--host-resolver-rules=MAP ${new URL(BASE_DA_API).hostname} 127.0.0.1:${suite.api.porta}`] : [];
+    suite.navegador = await chromium.launch({ executablePath: CHROMIUM, args: [...argumentos, ...resolver] });
   });
   after(async () => {
     await suite.navegador?.close();
@@ -95,7 +100,7 @@ export function suiteDePaginas(paginaDoExport, { argumentos = [] } = {}) {
   suite.contexto = async (opcoes = {}) => {
     const ctx = await suite.navegador.newContext({ ignoreHTTPSErrors: true, ...opcoes });
     abertos.add(ctx);
-    const chamadas = await encaminharApi(ctx, suite.api, suite.paginas.origem);
+    const chamadas = await encaminharApi(ctx, suite.api, suite.paginas.origem, { direto });
     return { ctx, chamadas };
   };
   return suite;
