@@ -146,4 +146,66 @@ describe("shopping assistant", () => {
     assert.equal(await vista.getByText("Você: uma TV de 50 polegadas").count(), 0, "nothing is added to the conversation");
     assert.equal(envios().length, 2);
   });
+
+  it("a sponsored item links only over https, apart from the list; the conversations menu opens and deletes", async () => {
+    const produto = { id: "7", titulo: "Notebooks modelo 7", marca: "M", categoria: "Notebooks", imagem: null, score: 70, menor_preco: 100, menor_preco_texto: "R$ 1,00", ofertas: 1, lojas: [{ tipo: "kabum" }] };
+    const final = (id, link) => linha({
+      tipo: "resposta", pergunta: { id: `p${id}`, autor: "pessoa", texto: "algo" },
+      resposta: { id: `r${id}`, autor: "assistente", texto: "Aqui.", corpo: [], produtos: [{ produto, motivos: [] }], catalogo: [produto], filtros: null },
+      cota: { usadas: 1, limite: 20, restantes: 19, aviso: false },
+      patrocinado: { chamada: "Oferta do dia", produto: { ...produto, id: "8", titulo: "Mouse patrocinado" }, link },
+    });
+    const pagina = await abrir("/vitrine", [
+      { metodo: "POST", prefixo: "/vitrine/conversas/", pedacos: [final(1, "javascript:alert(1)")], vezes: 1 },
+      { metodo: "POST", prefixo: "/vitrine/conversas/", pedacos: [final(2, "https://loja.exemplo/mouse")], vezes: 1 },
+    ]);
+    const vista = await perguntar(pagina, "algo");
+    const caixa = vista.getByRole("log", { name: "Conversa" }).getByRole("region", { name: "Patrocinado" });
+    await caixa.getByText("Oferta do dia · Mouse patrocinado · a partir de R$ 1,00").waitFor(ESPERA);
+    assert.equal(await caixa.getByRole("link").count(), 0);
+    await caixa.getByText("O anúncio fica fora da lista acima: o assistente não sabe quem paga nem quanto.").waitFor(ESPERA);
+
+    const campo = vista.getByRole("textbox", { name: "Mensagem ao assistente" });
+    await campo.fill("outra");
+    await campo.press("Enter");
+    const ver = vista.getByRole("log", { name: "Conversa" }).getByRole("link", { name: "Ver Mouse patrocinado (patrocinado)" });
+    await ver.waitFor(ESPERA);
+    assert.equal(await ver.getAttribute("href"), "https://loja.exemplo/mouse");
+    assert.equal(await ver.getAttribute("rel"), "sponsored noopener");
+    // An answer without its own search explains from the conversation's products.
+    await vista.getByRole("button", { name: "Por que estes?" }).last().click();
+    await vista.getByText("Usei os produtos do catálogo que a conversa já tinha trazido.").last().waitFor(ESPERA);
+
+    suite.api.assistente.estado.conversas.set("c9", { id: "c9", titulo: "", atualizada_em: new Date().toISOString(), mensagens: [] });
+    await vista.getByRole("button", { name: "Conversas" }).click();
+    const menu = pagina.getByRole("menu", { name: "Conversas" });
+    await menu.getByRole("menuitem", { name: /Conversa sem título/ }).waitFor(ESPERA);
+    await menu.getByText("Conversas somem 90 dias depois da última mensagem.").waitFor(ESPERA);
+    await pagina.keyboard.press("End");
+    assert.equal(await menu.getByRole("menuitem", { name: "Apagar esta conversa" }).evaluate((b) => b === document.activeElement), true);
+    await pagina.keyboard.press("Escape");
+    assert.equal(await menu.count(), 0);
+    assert.equal(await vista.getByRole("button", { name: "Conversas" }).evaluate((b) => b === document.activeElement), true);
+    // Deleted, no conversation is open: the page goes back to the home.
+    await vista.getByRole("button", { name: "Apagar conversa" }).click();
+    await vista.waitFor({ state: "detached", ...ESPERA });
+    assert.ok(suite.api.requisicoes().some((r) => r.metodo === "DELETE" && /^\/vitrine\/conversas\/c\d+$/.test(r.caminho)));
+  });
+
+  it("on a phone the answer's products slide up in their own panel", async () => {
+    suite.api.assistente.estado.intervalo = 0;
+    const pagina = await abrir("/vitrine", [], { width: 390, height: 800 });
+    const busca = pagina.getByRole("search").first();
+    await busca.getByRole("searchbox", { name: "Buscar na Vitrine" }).fill("notebook");
+    await busca.getByRole("button", { name: "Perguntar ao assistente" }).click();
+    const recolhido = pagina.getByRole("button", { name: "Produtos encontrados (3)" });
+    await recolhido.waitFor(ESPERA);
+    await recolhido.click();
+    const painel = pagina.getByRole("region", { name: "Produtos encontrados (3)" });
+    await painel.getByRole("button", { name: "Expandir" }).click();
+    await painel.getByRole("button", { name: "Reduzir" }).waitFor(ESPERA);
+    assert.deepEqual(await painel.getByRole("group", { name: "Ordem" }).getByRole("button").allTextContents(), ["Do assistente", "Menor preço"]);
+    await pagina.keyboard.press("Escape");
+    await recolhido.waitFor(ESPERA);
+  });
 });

@@ -104,6 +104,8 @@ async function enviar(acesso: string, dados: QueryClient, texto: string): Promis
     if (patrocinado) s().guardarPatrocinado(resposta.id, patrocinado);
     s().definirContexto(contextoDaResposta(resposta, patrocinado ?? null));
     const conversa = id;
+    // A read started before the answer must not land over it.
+    await dados.cancelQueries({ queryKey: chaveDaConversa(conversa) });
     dados.setQueryData<ConversaDaVitrine>(chaveDaConversa(conversa), (antes) => juntarResposta(antes, conversa, resultado));
     void dados.invalidateQueries({ queryKey: CHAVE_DAS_CONVERSAS });
   } catch (e) {
@@ -143,6 +145,8 @@ export function useConversa(acesso: string | null, id: string | null) {
     queryFn: () => assistenteApi.conversa(acesso, id!),
     enabled: acesso !== null && id !== null,
     retry: false,
+    // Answers are merged into the cache as they come; a re-read would only race them.
+    staleTime: 60_000,
   });
 }
 
