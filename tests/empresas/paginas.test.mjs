@@ -176,6 +176,17 @@ describe("business conversations", () => {
     assert.deepEqual(chamadas((m, c) => c === `/business/${CAFE}/me/block`).map((r) => r.metodo), ["POST", "DELETE"]);
     // Each choice reads the card again.
     assert.ok(chamadas((m, c) => m === "GET" && c === `/business/${CAFE}/me/profile`).length >= 6);
+
+    // Blocking and reporting blocks first, then asks why.
+    suite.api.regra({ metodo: "POST", caminho: "/reports", corpo: { caso: "caso-1" } });
+    await ficha.getByRole("button", { name: "Bloquear e denunciar empresa" }).click();
+    await ficha.getByRole("button", { name: "Bloquear e denunciar", exact: true }).click();
+    const denuncia = pagina.getByRole("dialog", { name: "Denunciar a empresa Café da Lagoa" });
+    await denuncia.getByRole("radio", { name: /Spam, golpe ou phishing/ }).check();
+    await denuncia.getByRole("button", { name: "Enviar denúncia" }).click();
+    await denuncia.waitFor({ state: "detached", ...ESPERA });
+    assert.deepEqual(chamadas((m, c) => c === `/business/${CAFE}/me/block`).map((r) => r.metodo), ["POST", "DELETE", "POST"]);
+    assert.deepEqual(corpos("POST", "/reports"), [{ alvo_tipo: "empresa", alvo_id: CAFE, categoria: "spam" }]);
   });
 
   it("a company without a phone number on the account or hours of its own", async () => {

@@ -4,6 +4,7 @@
 import { useState } from "react";
 import { explicarFalha } from "@/fundacao/api";
 import { Botao, Dialogo, Interruptor } from "@/fundacao/kit";
+import { DialogoDeDenuncia } from "@/servidores";
 import { useEscolhaNaFicha, useFichaDaEmpresa, type EscolhaNaFicha } from "./ganchos";
 import { textoDoEndereco, textoDosHorarios } from "./regras";
 
@@ -11,8 +12,15 @@ export function FichaDaEmpresa({ empresa, aoFechar }: { empresa: string; aoFecha
   const ficha = useFichaDaEmpresa(empresa);
   const escolha = useEscolhaNaFicha(empresa);
   const [bloqueio, setBloqueio] = useState(false);
+  const [denuncia, setDenuncia] = useState(false);
   const f = ficha.data;
-  const escolher = (e: EscolhaNaFicha) => escolha.mutate(e, { onSuccess: () => setBloqueio(false) });
+  const escolher = (e: EscolhaNaFicha, depois?: () => void) =>
+    escolha.mutate(e, { onSuccess: () => { setBloqueio(false); depois?.(); } });
+
+  // Blocking and reporting: once blocked, the card gives way to the report dialog.
+  if (denuncia && f) {
+    return <DialogoDeDenuncia alvo={{ tipo: "empresa", id: empresa, nome: f.nome_fantasia }} aoFechar={aoFechar} />;
+  }
 
   return (
     <Dialogo aberto aoMudar={(a) => { if (!a) aoFechar(); }} titulo={f?.nome_fantasia ?? "Empresa"} className="ficha-da-empresa">
@@ -53,7 +61,7 @@ export function FichaDaEmpresa({ empresa, aoFechar }: { empresa: string; aoFecha
           ) : bloqueio ? (
             <section className="ficha__bloqueio" aria-label="Bloquear e denunciar empresa">
               <Botao className="botao--perigosa" ocupado={escolha.isPending} onClick={() => escolher({ tipo: "bloquear", sim: true })}>Bloquear</Botao>
-              <Botao className="botao--perigosa" ocupado={escolha.isPending} onClick={() => escolher({ tipo: "bloquear", sim: true })}>Bloquear e denunciar</Botao>
+              <Botao className="botao--perigosa" ocupado={escolha.isPending} onClick={() => escolher({ tipo: "bloquear", sim: true }, () => setDenuncia(true))}>Bloquear e denunciar</Botao>
               <Botao onClick={() => setBloqueio(false)}>Voltar</Botao>
             </section>
           ) : (
