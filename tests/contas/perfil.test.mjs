@@ -273,6 +273,32 @@ describe("per-server profiles", () => {
 });
 
 describe("phone", () => {
+  it("the current photo opens in the editor, a missing one says so, and the photo can be removed", async () => {
+    const foto = "c".repeat(64) + ".png";
+    const eu = conta({ avatar: `foto:${foto}` });
+    const pagina = await abrir([responder("GET", `/avatars/${foto}`, undefined, 404)],
+      { viewport: ESTREITA, rota: "/configuracoes?secao=perfil&editar=1", eu });
+    const folha = async () => {
+      await pagina.getByRole("button", { name: "Foto de perfil" }).click();
+      return pagina.getByRole("dialog", { name: "Foto de perfil" });
+    };
+    await (await folha()).getByRole("button", { name: "Ajustar foto atual" }).click();
+    await pagina.getByText("Não consegui abrir a foto atual.").waitFor(ESPERA);
+    suite.api.roteiro([
+      responder("GET", "/users/@me", eu),
+      { metodo: "GET", caminho: `/avatars/${foto}`, status: 200, cabecalhos: { "Content-Type": "image/png", "Access-Control-Allow-Origin": "*" },
+        corpo_base64: fs.readFileSync(path.join(IMAGENS, "foto-900x700.png")).toString("base64") },
+      responder("DELETE", "/users/@me/avatar", null, 204),
+    ]);
+    await (await folha()).getByRole("button", { name: "Ajustar foto atual" }).click();
+    const editor = pagina.getByRole("dialog", { name: "Editar foto de perfil" });
+    await editor.getByRole("button", { name: "Cancelar" }).click();
+    await editor.waitFor({ state: "detached", ...ESPERA });
+    await (await folha()).getByRole("button", { name: /^Remover foto/ }).click();
+    await pagina.getByText("Foto removida.").waitFor(ESPERA);
+    assert.equal(recebidos("DELETE", "/users/@me/avatar").length, 1);
+  });
+
   it("the camera sheet takes a photo into the full-screen editor; Concluir sends it", async () => {
     const pagina = await abrir([responder("PUT", "/users/@me/avatar/foto", {})], {
       viewport: ESTREITA, rota: "/configuracoes?secao=perfil&editar=1",

@@ -14,6 +14,8 @@ import { EditorDeImagem } from "./EditorDeImagem";
 import { Folha } from "./Folha";
 import type { Forma } from "./imagem";
 
+const TIPO_PELA_EXTENSAO: Record<string, string> = { png: "image/png", jpg: "image/jpeg", webp: "image/webp" };
+
 /** After an avatar change: the account, the servers' members and the conversations show it. */
 export function useAtualizarAvatar() {
   const cliente = useQueryClient();
@@ -62,7 +64,10 @@ export function useEnvioDeImagem(estreito: boolean): EnvioDeImagem {
     const endereco = urlDaFoto(avatar.replace(/^foto:/, ""));
     try {
       if (!endereco) throw new Error("sem foto");
-      const imagem = await abrirImagem(await baixarFoto(endereco));
+      const bytes = await baixarFoto(endereco);
+      // The stored name says the type when the answer does not.
+      const tipo = bytes.type.startsWith("image/") ? bytes.type : TIPO_PELA_EXTENSAO[endereco.slice(endereco.lastIndexOf(".") + 1)] ?? "";
+      const imagem = await abrirImagem(new File([bytes], "foto", { type: tipo }));
       setForma("avatar");
       setAberta(imagem);
     } catch {

@@ -29,7 +29,7 @@ function SobreMim({ texto }: { texto: string }) {
 
 /** The cover's background: the image, else the cover colour, else the accent. */
 export function fundoDaCapa(d: Pick<DadosDaPrevia, "cor" | "capa" | "capaImagem">): React.CSSProperties {
-  const imagem = d.capaImagem ? urlDaFoto(d.capaImagem) : undefined;
+  const imagem = d.capaImagem ? urlDaFoto(d.capaImagem.replace(/^foto:/, "")) : undefined;
   return imagem
     ? { backgroundImage: `url("${imagem}")`, backgroundSize: "cover", backgroundPosition: "center" }
     : { background: varDaCor(d.capa ?? d.cor) };
