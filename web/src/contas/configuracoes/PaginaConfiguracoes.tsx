@@ -15,6 +15,12 @@ import { EditorDoPerfilNoCelular, SecaoPerfil } from "../perfil/SecaoPerfil";
 import { SecaoIdade } from "./SecaoIdade";
 import { SecaoSupervisao } from "./SecaoSupervisao";
 import { SecaoEducacional } from "../educacional/SecaoEducacional";
+import { BlocoDeNotificacoes, SecaoNotificacoes } from "./SecaoNotificacoes";
+import { SecaoVoz } from "./SecaoVoz";
+import { SecaoDenuncias } from "./SecaoDenuncias";
+import { SecaoMensagens } from "./SecaoMensagens";
+import { BlocoDaPrivacidade, SecaoPrivacidade } from "./SecaoPrivacidade";
+import { BlocoDeAparencia, SecaoAparencia, SecaoChamadas } from "./SecoesDoApp";
 import {
   buscarSecoes, GRUPOS_DAS_SECOES, lerFaixa, mascararEmailCurto, resumoDaPasskeyCurto, resumoDoTelefone, ROTULOS_DA_FAIXA,
   SECOES_DAS_CONFIGURACOES, vistaDasConfiguracoes,
@@ -46,6 +52,13 @@ function Secao({ chave, de }: { chave: ChaveDaSecao; de: string | null }) {
     case "idade": return <SecaoIdade de={de} />;
     case "supervisao": return <SecaoSupervisao />;
     case "educacional": return <SecaoEducacional />;
+    case "privacidade": return <SecaoPrivacidade />;
+    case "mensagens": return <SecaoMensagens />;
+    case "denuncias": return <SecaoDenuncias />;
+    case "voz": return <SecaoVoz />;
+    case "notificacoes": return <SecaoNotificacoes />;
+    case "aparencia": return <SecaoAparencia />;
+    case "chamadas": return <SecaoChamadas />;
     default: return <SecaoPorPreparar chave={chave} />;
   }
 }
@@ -163,6 +176,8 @@ function ListaCompacta({ de, volta }: { de: string | null; volta: string }) {
           <ItemDaLista titulo="Nome, avatar e apelidos" sub="Como você aparece, e em cada servidor" href={enderecoDoEditor(de)} />
         </ul>
       </section>
+      <BlocoDaPrivacidade />
+      <BlocoDeNotificacoes />
       <section aria-labelledby="grupo-mensagens" className="config-compacta__grupo">
         <h2 id="grupo-mensagens">Mensagens e chamadas</h2>
         <ul>
@@ -177,6 +192,7 @@ function ListaCompacta({ de, volta }: { de: string | null; volta: string }) {
           <ItemDaLista titulo="Excluir conta" sub="Dados pessoais anonimizados em até 30 dias" href={enderecoDaSecao("privacidade", de)} perigo />
         </ul>
       </section>
+      <BlocoDeAparencia />
     </>
   );
 }

@@ -1,0 +1,1 @@
+export { inscreverPush, desinscreverPush, registrarTrabalhador, registroDoTrabalhador, suportaPush, type DesfechoDaInscricao } from "./push";
