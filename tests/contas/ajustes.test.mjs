@@ -138,10 +138,20 @@ describe("notifications in a browser", () => {
     assert.equal(recebidos("DELETE", "/users/@me/devices/push/p1").length, 1);
   });
 
-  it("with the permission not yet asked, the status says off and offers to turn on", async () => {
-    const pagina = await abrir("/configuracoes?secao=notificacoes", [], { permissoes: [] });
+  it("with the permission not yet asked, the status says off; a refusal then shows as blocked", async () => {
+    const pagina = await abrir("/configuracoes?secao=notificacoes", [], {
+      permissoes: [],
+      antes: () => {
+        let permissao = "default";
+        Object.defineProperty(Notification, "permission", { get: () => permissao });
+        Notification.requestPermission = async () => (permissao = "denied");
+      },
+    });
     await pagina.getByText("Desligadas neste aparelho.").waitFor(ESPERA);
-    await pagina.getByRole("button", { name: "Ativar notificações" }).waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Ativar notificações" }).click();
+    await pagina.getByText("Bloqueadas neste navegador. Libere nas permissões do site (o cadeado ao lado do endereço) e volte aqui.").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("button", { name: "Ativar notificações" }).count(), 0);
+    assert.equal(await pagina.getByRole("button", { name: "Mandar notificação de teste" }).count(), 0);
   });
 });
 
@@ -244,7 +254,7 @@ describe("data rights", () => {
     await feito.getByText("Mudou de ideia? Você pode desistir até 20/01/2027, em “Seus pedidos”.").waitFor(ESPERA);
     assert.deepEqual(corpos("DELETE", "/users/@me"), [{ senha: "senha errada" }, { senha: "senha certa" }]);
     assert.equal(recebidos("GET", "/users/@me/deletion-notice").length, 1);
-    await feito.getByRole("button", { name: "Fechar" }).click();
+    await feito.getByText("Fechar", { exact: true }).click();
     await pagina.getByRole("button", { name: "Excluir minha conta" }).click();
     await pagina.getByRole("dialog", { name: "Excluir sua conta?" }).getByText("Mensagens diretas: Apagado em 30 dias").waitFor(ESPERA);
     assert.equal(await pagina.getByLabel("Sua senha").inputValue(), "");
