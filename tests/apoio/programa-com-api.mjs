@@ -113,7 +113,7 @@ export async function prepararPrograma({ programa, baseDaApi, prefixo, limiteTot
   }
 
   const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
-  return { api, urlDaBase, iniciar, parar, esperar, falhar, sair, recebidos };
+  return { api, urlDaBase, ambiente, iniciar, parar, esperar, falhar, sair, recebidos };
 }
 
 /** Signs in through the e-mail form of /entrar and waits for the page to leave it. */
