@@ -6,26 +6,27 @@ import type { criarPasskey } from "@/fundacao/sessao";
 import type { Telefone } from "./regras";
 import { expiracaoDoConsentimento } from "./regras";
 
-type Corpo = Record<string, unknown>;
+export type Corpo = Record<string, unknown>;
 type OpcoesDeCriar = Parameters<typeof criarPasskey>[0];
 type NovaPasskey = NonNullable<Awaited<ReturnType<typeof criarPasskey>>>;
 
-function objeto(v: unknown): Corpo {
+// The readers of answers, shared by the sections' call modules.
+export function objeto(v: unknown): Corpo {
   return v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Corpo) : {};
 }
-function lista(v: unknown): Corpo[] {
+export function lista(v: unknown): Corpo[] {
   return Array.isArray(v) ? v.map(objeto) : [];
 }
-const texto = (v: unknown): string => (typeof v === "string" ? v : v === null || v === undefined ? "" : String(v));
-const textoOuNulo = (v: unknown): string | null => (typeof v === "string" && v !== "" ? v : null);
-const numeroOuNulo = (v: unknown): number | null => (typeof v === "number" && Number.isFinite(v) ? v : null);
+export const texto = (v: unknown): string => (typeof v === "string" ? v : v === null || v === undefined ? "" : String(v));
+export const textoOuNulo = (v: unknown): string | null => (typeof v === "string" && v !== "" ? v : null);
+export const numeroOuNulo = (v: unknown): number | null => (typeof v === "number" && Number.isFinite(v) ? v : null);
 
-function com(metodo: string, corpo?: unknown): RequestInit {
+export function com(metodo: string, corpo?: unknown): RequestInit {
   if (corpo === undefined) return { method: metodo };
   return { method: metodo, headers: { "content-type": "application/json" }, body: JSON.stringify(corpo) };
 }
 
-const seg = encodeURIComponent;
+export const seg = encodeURIComponent;
 
 /** The API's own `message` of a failure, when it sent one. */
 export function mensagemDaApi(erro: unknown): string | null {

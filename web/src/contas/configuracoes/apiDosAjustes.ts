@@ -2,24 +2,7 @@
 // the readers of their answers. Failures reach the page as `FalhaDaApi` or
 // `SemRede`; the sections word them.
 import { apiConversas, chamarApi } from "@/fundacao/api";
-
-type Corpo = Record<string, unknown>;
-
-function objeto(v: unknown): Corpo {
-  return v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Corpo) : {};
-}
-function lista(v: unknown): Corpo[] {
-  return Array.isArray(v) ? v.map(objeto) : [];
-}
-const texto = (v: unknown): string => (typeof v === "string" ? v : v === null || v === undefined ? "" : String(v));
-const textoOuNulo = (v: unknown): string | null => (typeof v === "string" && v !== "" ? v : null);
-const numeroOuNulo = (v: unknown): number | null => (typeof v === "number" && Number.isFinite(v) ? v : null);
-const seg = encodeURIComponent;
-
-function com(metodo: string, corpo?: unknown): RequestInit {
-  if (corpo === undefined) return { method: metodo };
-  return { method: metodo, headers: { "content-type": "application/json" }, body: JSON.stringify(corpo) };
-}
+import { com, lista, numeroOuNulo, objeto, seg, texto, textoOuNulo, type Corpo } from "./api";
 
 // ---- notifications
 
