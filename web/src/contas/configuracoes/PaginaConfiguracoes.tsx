@@ -176,8 +176,8 @@ function ListaCompacta({ de, volta }: { de: string | null; volta: string }) {
           <ItemDaLista titulo="Nome, avatar e apelidos" sub="Como você aparece, e em cada servidor" href={enderecoDoEditor(de)} />
         </ul>
       </section>
-      <BlocoDaPrivacidade />
-      <BlocoDeNotificacoes />
+      <BlocoDaPrivacidade titulo="Privacidade" />
+      <BlocoDeNotificacoes titulo="Notificações" />
       <section aria-labelledby="grupo-mensagens" className="config-compacta__grupo">
         <h2 id="grupo-mensagens">Mensagens e chamadas</h2>
         <ul>
@@ -192,7 +192,7 @@ function ListaCompacta({ de, volta }: { de: string | null; volta: string }) {
           <ItemDaLista titulo="Excluir conta" sub="Dados pessoais anonimizados em até 30 dias" href={enderecoDaSecao("privacidade", de)} perigo />
         </ul>
       </section>
-      <BlocoDeAparencia />
+      <BlocoDeAparencia titulo="Aparência" />
     </>
   );
 }

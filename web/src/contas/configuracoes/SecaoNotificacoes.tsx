@@ -76,7 +76,8 @@ function AparelhosQueRecebem() {
 }
 
 /** The notification block: also shown in the compact list. */
-export function BlocoDeNotificacoes() {
+/** `titulo` heads the block where it stands alone, in the compact list. */
+export function BlocoDeNotificacoes({ titulo }: { titulo?: string }) {
   const acesso = useAcesso();
   const cliente = useQueryClient();
   const mostrar = useToast();
@@ -102,8 +103,8 @@ export function BlocoDeNotificacoes() {
   });
 
   return (
-    <section aria-labelledby="bloco-de-notificacoes" className="config-cartao">
-      <h3 id="bloco-de-notificacoes">Notificações</h3>
+    <section aria-label={titulo ?? "Notificações"} className="config-cartao">
+      {titulo ? <h3>{titulo}</h3> : null}
       <p role="status">{linhaDasNotificacoes(ambiente)}</p>
       {podeAtivarNotificacoes(ambiente) ? (
         <Botao ocupado={ativar.isPending} onClick={() => ativar.mutate()}>Ativar notificações</Botao>

@@ -45,7 +45,8 @@ function MeEncontrarPeloNumero() {
 }
 
 /** The privacy switches: also shown in the compact list. */
-export function BlocoDaPrivacidade() {
+/** `titulo` heads the block where it stands alone, in the compact list. */
+export function BlocoDaPrivacidade({ titulo }: { titulo?: string }) {
   const acesso = useAcesso();
   const cliente = useQueryClient();
   const eu = useEu();
@@ -63,8 +64,8 @@ export function BlocoDaPrivacidade() {
   const adulto = lerFaixa(eu.data?.faixa_etaria) === "adulto";
   const ocupada = mudar.isPending;
   return (
-    <section aria-labelledby="bloco-da-privacidade" className="config-cartao">
-      <h3 id="bloco-da-privacidade">Quem te encontra e o que aparece</h3>
+    <section aria-label={titulo ?? "Privacidade"} className="config-cartao">
+      {titulo ? <h3>{titulo}</h3> : null}
       <div className="config-linha">
         <div>
           <span className="config-resumo__titulo">Quem vê meu número</span>

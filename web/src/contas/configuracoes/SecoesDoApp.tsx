@@ -24,13 +24,14 @@ function gravarLogoClassico(ligado: boolean): void {
   }
 }
 
-export function BlocoDeAparencia() {
+/** `titulo` heads the block where it stands alone, in the compact list. */
+export function BlocoDeAparencia({ titulo }: { titulo?: string }) {
   const tema = useTema();
   const [classico, setClassico] = useState(lerLogoClassico);
   const escuro = temaEscuroLigado(tema);
   return (
-    <section aria-labelledby="bloco-de-aparencia" className="config-cartao">
-      <h3 id="bloco-de-aparencia">Aparência</h3>
+    <section aria-label={titulo ?? "Aparência"} className="config-cartao">
+      {titulo ? <h3>{titulo}</h3> : null}
       <LinhaDeChave titulo="Tema escuro" descricao={escuro ? "Brejo à noite" : "Lírio (claro)"} ligada={escuro}
         aoMudar={(ligar) => definirTema(ligar ? "escuro" : "claro")} />
       <LinhaDeChave titulo="Sempre o logo clássico"
