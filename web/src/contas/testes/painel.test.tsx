@@ -99,6 +99,20 @@ describe("user panel", () => {
     await waitFor(() => expect(pedidos.filter((p) => p.metodo === "PATCH").at(-1)?.corpo).toEqual({ silencio_inicio: "", silencio_fim: "" }));
   });
 
+  it("Sair leaves the voice room, then signs out", async () => {
+    api({ nao_perturbe: false });
+    const chamadas = desktop(async (cmd) => (cmd === "sessao_renovar" ? sessao() : null));
+    const original = usarSala.getState().sair;
+    const sairDaSala = vi.fn();
+    usarSala.setState({ situacao: { tipo: "dentro", podeFalar: true }, sair: sairDaSala });
+    montar(<PainelDoUsuario />);
+    await abrirMenu();
+    fireEvent.click(screen.getByRole("menuitem", { name: "Sair" }));
+    await waitFor(() => expect(chamadas.some(([c]) => c === "sessao_sair")).toBe(true));
+    expect(sairDaSala).toHaveBeenCalledTimes(1);
+    usarSala.setState({ situacao: { tipo: "fora" }, sair: original });
+  });
+
   it("a failed save stays open with its line under the end time", async () => {
     servidor((p) => {
       if (p.url.endsWith("/users/@me")) return json(EU);
