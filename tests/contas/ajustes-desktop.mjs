@@ -20,9 +20,6 @@ const EXPORTADOS = { conta: { nome: "Ana", username: "ana" }, servidores: [{ id:
 api.roteiro([
   { metodo: "POST", caminho: "/auth/login", status: 200, corpo: sessao("acesso-da-entrada", "refresh-da-entrada") },
   { metodo: "POST", caminho: "/auth/refresh", status: 200, corpo: sessao("acesso-renovado", "refresh-renovado") },
-  { metodo: "GET", caminho: "/users/@me/requests", status: 200,
-    corpo: [{ id: "r9", direito: "portabilidade", situacao: "concluido", vence_em: "2027-01-15", desistivel_ate: null }] },
-  { metodo: "GET", caminho: "/users/@me/exports/r9", status: 200, corpo: EXPORTADOS },
 ]);
 
 const pagina = await iniciar();
@@ -63,8 +60,24 @@ for (let vez = 0; vez < 2; vez++) {
   await esperar(async () => (await nativo()) === !antes, `the native setting to turn ${!antes}`);
 }
 
-// 2. The export, saved into Downloads through the native command, with its notice.
-await pagina.avaliar("(location.assign('/configuracoes?secao=privacidade'), true)");
+// 2. The export, saved into Downloads through the native command, with its
+// notice. The window's own requests do not reach the stand-in (only the
+// program's client goes through the proxy), so the page is handed the two
+// REST answers in place and moves there through its router, keeping them.
+await pagina.avaliar(`(() => {
+  const respostas = {
+    "/users/@me/requests": ${JSON.stringify(JSON.stringify([{ id: "r9", direito: "portabilidade", situacao: "concluido", vence_em: "2027-01-15", desistivel_ate: null }]))},
+    "/users/@me/exports/r9": ${JSON.stringify(JSON.stringify(EXPORTADOS))},
+  };
+  const original = window.fetch;
+  window.fetch = (entrada, opcoes) => {
+    const caminho = new URL(String(entrada), location.href).pathname.replace(/^.*\\/api\\/v1/, "");
+    return caminho in respostas
+      ? Promise.resolve(new Response(respostas[caminho], { status: 200, headers: { "content-type": "application/json" } }))
+      : original(entrada, opcoes);
+  };
+  window.next.router.push('/configuracoes?secao=privacidade');
+  return true; })()`);
 const BOTAO = "[...document.querySelectorAll('button')].find(b => b.textContent === 'Baixar meus dados')";
 await esperar(async () => (await pagina.avaliar(`!!${BOTAO}`)) === true, "the export's download button");
 await pagina.avaliar(`(${BOTAO}.click(), true)`);
