@@ -25,6 +25,8 @@ import { SecaoDosPagamentos } from "./Pagamentos";
 import { SecaoDaAssinatura, SecaoDoCnpj, SecaoDosContatos } from "./Obrigacoes";
 import { SecaoDosModelos, SecaoDasCampanhas } from "./Modelos";
 import { VisaoGeralDaEmpresa } from "./VisaoGeral";
+import { SecaoDaVitrine } from "./Vitrine";
+import { LEADS_DAS_PAGINAS } from "../vitrine";
 import { useSelos } from "./selos";
 import "../business.css";
 
@@ -294,9 +296,9 @@ function Moldura({ empresa, empresas, cartao, consulta, permissoes }: {
                 <h1 id="bz-titulo" ref={titulo} tabIndex={-1}>
                   {secao === "visao-geral" ? `Olá, ${nome}` : SECOES[secao!].titulo}
                 </h1>
-                <p className="bz-lead">{SECOES[secao!].lead}</p>
+                <p className="bz-lead">{(secao === "vitrine" && pagina ? LEADS_DAS_PAGINAS[pagina] : undefined) ?? SECOES[secao!].lead}</p>
                 {abas.length >= 2 && !produtoAberto ? <AbasDoMenu conta={conta} abas={abas} secao={secao!} pagina={pagina} /> : null}
-                <ConteudoDaSecao secao={secao!} />
+                <ConteudoDaSecao secao={secao!} pagina={pagina} />
               </section>
             )}
           </main>
@@ -320,7 +322,7 @@ function AbasDoMenu({ conta, abas, secao, pagina }: { conta: string; abas: Desti
   );
 }
 
-function ConteudoDaSecao({ secao }: { secao: Secao }) {
+function ConteudoDaSecao({ secao, pagina }: { secao: Secao; pagina: string | null }) {
   switch (secao) {
     case "visao-geral": return <VisaoGeralDaEmpresa />;
     case "equipe": return <SecaoDaEquipe />;
@@ -334,6 +336,7 @@ function ConteudoDaSecao({ secao }: { secao: Secao }) {
     case "cnpj": return <SecaoDoCnpj />;
     case "pagamentos": return <SecaoDosPagamentos />;
     case "crm": return <SecaoDoCrm />;
+    case "vitrine": return <SecaoDaVitrine pagina={pagina} />;
     default: return <p className="bz-preparo">Esta seção ainda está em preparo e chega numa próxima versão do painel.</p>;
   }
 }

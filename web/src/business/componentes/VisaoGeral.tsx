@@ -2,8 +2,9 @@
 import { useQuery } from "@tanstack/react-query";
 import { Botao } from "@/fundacao/kit";
 import { chaves, pedir, type VisaoGeral } from "../api";
-import { porcento, reais } from "../regras";
+import { paginaDaVitrinePermitida, porcento, reais } from "../regras";
 import { Leitura, useConsole } from "./comum";
+import { VisaoDaVitrine } from "./Vitrine";
 
 const MEIOS: Record<string, string> = { pix: "Pix", cartao: "Cartão", boleto: "Boleto" };
 const CRM: Record<string, string> = { enviado: "Enviado", "nova-tentativa": "Nova tentativa", falhou: "Falhou" };
@@ -30,13 +31,15 @@ function Numero({ titulo, valor, nota }: { titulo: string; valor: string; nota: 
 }
 
 export function VisaoGeralDaEmpresa() {
-  const { conta, acesso, ir } = useConsole();
+  const { conta, acesso, ir, permissoes } = useConsole();
+  const vitrine = paginaDaVitrinePermitida(permissoes, "visao") ? <VisaoDaVitrine /> : null;
   const visao = useQuery({
     queryKey: chaves.de(conta, "visao-geral"),
     queryFn: () => pedir<VisaoGeral>(acesso, "GET", "/business/{}/overview", [conta]),
     retry: false,
   });
   return (
+    <>
     <Leitura consulta={visao} oQue="a visão geral">
       {(v) => {
         const k = v.kpis ?? {};
@@ -102,5 +105,7 @@ export function VisaoGeralDaEmpresa() {
         );
       }}
     </Leitura>
+    {vitrine}
+    </>
   );
 }
