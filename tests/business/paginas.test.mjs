@@ -852,3 +852,165 @@ describe("CRM integrations", () => {
     assert.deepEqual(corpos("POST", `${C}/integrations/vemra/authorize`), [{}]);
   });
 });
+
+describe("the showcase tools", () => {
+  const dia = (deslocamento) => {
+    const d = new Date();
+    d.setDate(d.getDate() + deslocamento);
+    return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
+  };
+  const ITENS = [
+    { id: "f-1", titulo: "Café 1 kg", preco_texto: "R$ 59,90", produto: { id: "vp1", titulo: "Café em grãos 1 kg" } },
+    { id: "f-2", titulo: "Moedor", preco_texto: "R$ 199,00", produto: null },
+  ];
+  const campanha = (extra) => ({
+    id: "c1", chamada: "Café da semana", produto: { id: "vp1", titulo: "Café em grãos 1 kg" }, inicio: dia(-10), fim: dia(20), estado: "ativa",
+    orcamento_centavos: 10_000, gasto_centavos: 2_550, orcamento_texto: "R$ 100,00", gasto_texto: "R$ 25,50", cliques: 12_345, conversoes: 7, ...extra,
+  });
+
+  it("a campaign opened for a product is checked, sent for review and labelled by its days", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=vitrine&pagina=campanhas&produto=vp1`, [
+      { metodo: "GET", caminho: `${C}/vitrine/itens`, corpo: ITENS },
+      { metodo: "GET", caminho: `${C}/vitrine/campanhas`, corpo: [
+        campanha({ id: "c1", fim: dia(-1) }), campanha({ id: "c2", chamada: "Moedor na vitrine", inicio: dia(1), fim: dia(30) }),
+      ] },
+      { metodo: "POST", caminho: `${C}/vitrine/campanhas`, corpo: { id: "c3", estado: "em_aprovacao" } },
+      ...regrasDoConsole({ empresas: [{ ...EMPRESA, cargo: "marketing" }], permissoes: permissoesDoCargo("marketing", {
+        mudar: { "vitrine.campanha": { ok: true, aprovacao: true } } }) }),
+    ]);
+    await pagina.getByText("Destaque um produto numa vaga separada e rotulada. O Score e a ordem não mudam.").waitFor(ESPERA);
+    const dialogo = pagina.getByRole("dialog", { name: "Nova campanha" });
+    await dialogo.waitFor(ESPERA);
+    assert.equal(await dialogo.getByLabel("Produto").inputValue(), "vp1");
+    assert.equal(await dialogo.getByLabel("Início").inputValue(), dia(0));
+    assert.equal(await dialogo.getByLabel("Fim").inputValue(), dia(30));
+    await dialogo.getByLabel("Chamada").fill("Café fresco toda semana");
+    await dialogo.getByText("23 de 60 caracteres").waitFor(ESPERA);
+    await dialogo.getByLabel("Orçamento total (R$)").fill("0,99");
+    await dialogo.getByLabel("Custo por clique (R$)").fill("0,05");
+    await dialogo.getByRole("button", { name: "Criar campanha" }).click();
+    await dialogo.getByText("Orçamento de R$ 1,00 a R$ 1.000.000,00.").waitFor(ESPERA);
+    await dialogo.getByText("De R$ 0,10 a R$ 50,00.").waitFor(ESPERA);
+    assert.equal(recebidos("POST", `${C}/vitrine/campanhas`).length, 0);
+    await dialogo.getByText("O Score do produto aparece igual para todo mundo, com ou sem campanha.").waitFor(ESPERA);
+
+    await dialogo.getByLabel("Orçamento total (R$)").fill("150,40");
+    await dialogo.getByLabel("Custo por clique (R$)").fill("0,75");
+    await dialogo.getByRole("button", { name: "Criar campanha" }).click();
+    await pagina.getByText("Campanha enviada para revisão. Começa depois de aprovada.").waitFor(ESPERA);
+    assert.deepEqual(corpos("POST", `${C}/vitrine/campanhas`), [{
+      produto: "vp1", chamada: "Café fresco toda semana", inicio: dia(0), fim: dia(30), orcamento_reais: 150, cpc_centavos: 75,
+    }]);
+
+    const c1 = pagina.getByRole("row", { name: /Café da semana/ });
+    await c1.getByRole("cell", { name: "Encerrada", exact: true }).waitFor(ESPERA);
+    await c1.getByText("R$ 25,50 de R$ 100,00 · R$ 74,50 de saldo").waitFor(ESPERA);
+    await c1.getByRole("cell", { name: "12,3 mil" }).waitFor(ESPERA);
+    assert.equal(await c1.getByRole("button", { name: "Encerrar" }).count(), 0);
+    const c2 = pagina.getByRole("row", { name: /Moedor na vitrine/ });
+    await c2.getByRole("cell", { name: "Agendada", exact: true }).waitFor(ESPERA);
+    // Who needs approval neither resumes nor approves.
+    assert.equal(await pagina.getByRole("button", { name: "Aprovar e ativar" }).count(), 0);
+  });
+
+  it("a role with only the metrics sees the showcase's numbers, the links, and of a campaign only its report", async () => {
+    const permissoes = permissoesDoCargo("financeiro");
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=vitrine&pagina=copy`, [
+      { metodo: "GET", caminho: `${C}/vitrine/metricas`, corpo: { publicados: 3, impressoes: 1000, cliques: 23, taxa_de_clique_decimos: 23, vendas: 2, receita_texto: "R$ 119,80", por_canal: [], produtos: [] } },
+      { metodo: "GET", caminho: `${C}/vitrine/metricas/dias`, corpo: [{ dia: dia(-1), cliques: 0 }] },
+      { metodo: "GET", caminho: `${C}/vitrine/campanhas`, corpo: [campanha({})] },
+      { metodo: "GET", caminho: `${C}/vitrine/campanhas/c1/relatorio`, corpo: [
+        { canal: "assistente", dia: dia(-2), impressoes: 10, cliques: 2, conversoes: 1 },
+        { canal: "assistente", dia: dia(-1), impressoes: 5, cliques: 1, conversoes: 0 },
+      ] },
+      ...regrasDoConsole({ empresas: [{ ...EMPRESA, cargo: "financeiro" }], permissoes }),
+    ]);
+    await pagina.getByRole("heading", { name: "Olá, Padaria Pão Quente" }).waitFor(ESPERA);
+    await pagina.getByRole("heading", { name: "Visão geral da Vitrine" }).waitFor(ESPERA);
+    await pagina.getByText("3 produto(s) publicado(s) na Vitrine").waitFor(ESPERA);
+    await pagina.getByRole("group", { name: "Cliques nos anúncios" }).getByText("taxa de clique de 2,3%").waitFor(ESPERA);
+    await pagina.getByText("Sem cliques no período.").waitFor(ESPERA);
+
+    await pagina.goto(suite.paginas.origem + `/business?conta=${EMPRESA.id}&secao=vitrine&pagina=campanhas`);
+    const linha = pagina.getByRole("row", { name: /Café da semana/ });
+    await linha.getByRole("cell", { name: "Ativa", exact: true }).waitFor(ESPERA);
+    assert.deepEqual(await linha.getByRole("button").allInnerTexts(), ["Relatório"]);
+    assert.equal(await pagina.getByRole("button", { name: "Nova campanha" }).count(), 0);
+    await linha.getByRole("button", { name: "Relatório" }).click();
+    const relatorio = pagina.getByRole("dialog");
+    await relatorio.getByRole("row", { name: "Resposta do assistente 15 3 1" }).waitFor(ESPERA);
+    assert.equal(await relatorio.getByRole("table", { name: "Por dia" }).getByRole("row").count(), 3);
+  });
+
+  it("the feed source takes only https, and import waits for a saved address", async () => {
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=vitrine&pagina=catalogo`, [
+      { metodo: "GET", caminho: `${C}/vitrine/itens`, corpo: ITENS },
+      { metodo: "GET", caminho: `${C}/vitrine/fonte`, corpo: null, vezes: 1 },
+      { metodo: "GET", caminho: `${C}/vitrine/fonte`, corpo: { url: "https://loja.exemplo/feed.xml", formato: "xml", frequencia: "manual", proxima_em: null } },
+      { metodo: "PUT", caminho: `${C}/vitrine/fonte`, corpo: {} },
+      { metodo: "GET", caminho: `${C}/vitrine/importacoes`, corpo: [{ id: "i9", em: "2026-12-30T10:00:00Z", origem: "URL", ligados: 4, recusados: 1, situacao: "falhou", motivo: "XML inválido" }] },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByText("1 aguardando revisão").waitFor(ESPERA);
+    await pagina.getByRole("cell", { name: "Falhou: XML inválido" }).waitFor(ESPERA);
+    const importar = pagina.getByRole("button", { name: "Importar agora" });
+    assert.equal(await importar.isDisabled() || (await importar.getAttribute("aria-disabled")) === "true", true);
+    const url = pagina.getByLabel("URL do feed (XML do Google Merchant ou CSV)");
+    await url.fill("http://loja.exemplo/feed.xml");
+    await pagina.getByRole("button", { name: "Salvar", exact: true }).click();
+    await pagina.getByText("A URL do feed começa com https://.").waitFor(ESPERA);
+    await url.fill("https://loja.exemplo/feed.xml");
+    await pagina.getByLabel("Frequência").selectOption("manual");
+    await pagina.getByRole("button", { name: "Salvar", exact: true }).click();
+    await pagina.getByText("Fonte salva.").waitFor(ESPERA);
+    assert.deepEqual(corpos("PUT", `${C}/vitrine/fonte`), [{ url: "https://loja.exemplo/feed.xml", formato: "xml", frequencia: "manual" }]);
+    await pagina.getByText("Importa só quando você pedir.").waitFor(ESPERA);
+  });
+
+  it("sharing a published product makes a smart link; an archived link still opens but does not count, and Desfazer restores it", async () => {
+    const item = { sku: "CAF-1", nome: "Café 1 kg", foto: null, imagem: null, preco_texto: "R$ 59,90", estoque: null, alerta_estoque: null, na_lojinha: null,
+      na_vitrine: "publicado", origem: "feed", ligado_a: { id: "vp1", titulo: "Café em grãos 1 kg", score: 80 }, item_feed: "f-1", produto_loja: null };
+    const link = { id: "l1", nome: "", canal: "link", destino: "produto", estado: "ativo", caminho: "/l/ab12", cliques: 4, conversoes: 1 };
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=catalogo`, [
+      { metodo: "GET", caminho: `${C}/catalogo`, corpo: { itens: [item], total: 1, contagem: { todos: 1 } } },
+      { metodo: "POST", caminho: `${C}/vitrine/links`, corpo: link },
+      { metodo: "GET", caminho: `${C}/vitrine/itens`, corpo: ITENS },
+      { metodo: "GET", caminho: `${C}/vitrine/links`, corpo: { produtos: [{ produto: { id: "vp1", titulo: "Café em grãos 1 kg" }, links: [link] }] }, vezes: 1 },
+      { metodo: "GET", caminho: `${C}/vitrine/links`, corpo: { produtos: [{ produto: { id: "vp1", titulo: "Café em grãos 1 kg" }, links: [{ ...link, estado: "arquivado" }] }] } },
+      { metodo: "PATCH", caminho: `${C}/vitrine/links/l1`, corpo: {} },
+      ...regrasDoCatalogo(),
+    ]);
+    await pagina.getByRole("button", { name: "Compartilhar" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Compartilhar “Café 1 kg”" });
+    await dialogo.getByText(`${suite.paginas.origem}/l/ab12`).waitFor(ESPERA);
+    await dialogo.getByRole("img", { name: "QR do link de Café 1 kg" }).waitFor(ESPERA);
+    assert.deepEqual(corpos("POST", `${C}/vitrine/links`), [{ produto: "vp1", canal: "link", nome: "", destino: "produto" }]);
+    await pagina.keyboard.press("Escape");
+    await pagina.getByRole("button", { name: "Criar campanha" }).click();
+    await pagina.waitForURL(/pagina=campanhas&produto=vp1/, ESPERA);
+
+    await pagina.goto(suite.paginas.origem + `/business?conta=${EMPRESA.id}&secao=vitrine&pagina=links`);
+    await pagina.getByRole("rowheader", { name: "Café em grãos 1 kg" }).waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Arquivar" }).click();
+    await pagina.getByText("Link Link inteligente de Café em grãos 1 kg arquivado.").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Desfazer" }).click();
+    await assertEventually(() => recebidos("PATCH", `${C}/vitrine/links/l1`).length === 2);
+    assert.deepEqual(corpos("PATCH", `${C}/vitrine/links/l1`), [{ estado: "arquivado" }, { estado: "ativo" }]);
+    await pagina.getByRole("button", { name: "Ver o QR" }).click();
+    await pagina.getByText("Arquivado: quem clicar ainda vê a página do produto, mas o clique não conta.").waitFor(ESPERA);
+  });
+
+  it("removing a post from a network without a removal interface says to delete it in the app", async () => {
+    const peca = { id: "k1", tipo: "texto", produto: { id: "vp1", titulo: "Café em grãos 1 kg" }, tom: "vendedor", estado: "aprovado", aprovado_em: "2026-12-30T10:00:00Z", descricao: "Café fresco." };
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=vitrine&pagina=copy`, [
+      { metodo: "GET", caminho: `${C}/vitrine/itens`, corpo: ITENS },
+      { metodo: "GET", caminho: `${C}/vitrine/conteudos`, corpo: { conteudos: [peca], publicacoes: [{ id: "p1", conteudo: "k1", rede: "instagram", estado: "publicada", publicada_em: "2026-12-30T11:00:00Z", despublicada_em: null, erro: null }] } },
+      { metodo: "POST", caminho: `${C}/vitrine/publicacoes/p1/despublicar`, corpo: { erro: "sem_api" } },
+      ...regrasDoConsole(),
+    ]);
+    await pagina.getByRole("button", { name: /^Publicadas/ }).click();
+    await pagina.getByText("#publi · Conteúdo gerado com IA").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Despublicar do Instagram" }).click();
+    await pagina.getByText("Despublicada no Pirela. Apague o post no app do Instagram.").waitFor(ESPERA);
+  });
+});

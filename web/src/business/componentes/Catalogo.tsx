@@ -14,6 +14,8 @@ import {
 import { recortarFoto } from "../fotos";
 import { reais } from "../regras";
 import { Alerta, Leitura, Paginacao, useConsole } from "./comum";
+import { DialogoDeCompartilhar, type LinkInteligente } from "./Vitrine";
+import { useMudarNaVitrine } from "./vitrineComum";
 
 interface LinhaDoCatalogo {
   sku: string; nome: string; foto: string | null; imagem: string | null; preco_texto: string; estoque: number | null;
@@ -55,6 +57,7 @@ function usePoderes() {
   return {
     podeEditar, aprovacao, podeImportar: importar?.ok === true && importar.aprovacao !== true,
     podeAnunciar: anunciar && Boolean(perfil?.cnpj_verificado_em),
+    podePatrocinar: permissoes.permissoes["vitrine.campanha"]?.ok === true && Boolean(perfil?.cnpj_verificado_em),
   };
 }
 
@@ -125,10 +128,16 @@ function ListaDoCatalogo() {
 
 function TabelaDoCatalogo({ itens }: { itens: LinhaDoCatalogo[] }) {
   const { conta, acesso, ir } = useConsole();
-  const { podeEditar, podeAnunciar } = usePoderes();
+  const { podeEditar, podeAnunciar, podePatrocinar } = usePoderes();
   const recarregar = useRecarregarProdutos();
   const toast = useToast();
   const [erro, setErro] = useState<string | null>(null);
+  const [compartilhando, setCompartilhando] = useState<{ nome: string; link: LinkInteligente } | null>(null);
+  // Sharing makes a smart link of the channel "link" for the showcase product.
+  const compartilhar = useMudarNaVitrine<LinkInteligente>({
+    onSuccess: () => setErro(null),
+    onError: (e) => setErro(falhaDaAcao(e, "criar o link")),
+  });
   const vitrine = useMutation({
     mutationFn: ({ item, situacao }: { item: string; situacao: SituacaoDaVitrine; nome: string; antes: string; desfazendo?: boolean }) =>
       pedir(acesso, "PATCH", "/business/{}/vitrine/itens/{}", [conta, item], { situacao }),
@@ -183,7 +192,15 @@ function TabelaDoCatalogo({ itens }: { itens: LinhaDoCatalogo[] }) {
                   {l.produto_loja !== null
                     ? <Botao onClick={() => ir("catalogo", { produto: l.produto_loja! })}>Editar</Botao>
                     : podeEditar ? <Botao onClick={() => ir("catalogo", { produto: "novo", do_feed: l.sku })}>Editar na lojinha</Botao> : null}
-                  {l.ligado_a && l.na_vitrine === "publicado" ? <a className="botao" href={`/p/${encodeURIComponent(l.ligado_a.id)}`}>Ver na Vitrine</a> : null}
+                  {l.ligado_a && l.na_vitrine === "publicado" ? (
+                    <>
+                      <a className="botao" href={`/p/${encodeURIComponent(l.ligado_a.id)}`}>Ver na Vitrine</a>
+                      <Botao ocupado={compartilhar.isPending} onClick={() => compartilhar.mutate({
+                        metodo: "POST", modelo: "/links", corpo: { produto: l.ligado_a!.id, canal: "link", nome: "", destino: "produto" },
+                      }, { onSuccess: (link) => setCompartilhando({ nome: l.nome, link }) })}>Compartilhar</Botao>
+                      {podePatrocinar ? <Botao onClick={() => ir("vitrine", { pagina: "campanhas", produto: l.ligado_a!.id })}>Criar campanha</Botao> : null}
+                    </>
+                  ) : null}
                   {l.item_feed !== null && podeAnunciar ? acoesDaVitrine(l.na_vitrine).map((a) => (
                     <Botao key={a.situacao} ocupado={vitrine.isPending}
                       onClick={() => vitrine.mutate({ item: l.item_feed!, situacao: a.situacao, nome: l.nome, antes: l.na_vitrine })}>{a.rotulo}</Botao>
@@ -194,6 +211,7 @@ function TabelaDoCatalogo({ itens }: { itens: LinhaDoCatalogo[] }) {
           })}
         </tbody>
       </table>
+      {compartilhando ? <DialogoDeCompartilhar {...compartilhando} fechar={() => setCompartilhando(null)} /> : null}
     </>
   );
 }

@@ -9,7 +9,7 @@ import { baixarDaApi, falhaDaAcao, pedir } from "../api";
 import { textoDosCentavos } from "../catalogo";
 import { dataCurta, reais } from "../regras";
 import {
-  ABAS_DAS_CAMPANHAS, alturaDaBarra, CANAIS_DOS_LINKS, conferirCampanha, conferirEdicaoDaCampanha, contagem, erroDaUrlDoFeed,
+  ABAS_DAS_CAMPANHAS, alturaDaBarra, arquivoDoQr, CANAIS_DOS_LINKS, conferirCampanha, conferirEdicaoDaCampanha, contagem, erroDaUrlDoFeed,
   estadoMostrado, FORMATOS_DO_FEED, FREQUENCIAS_DO_FEED, hojeLocal, NEUTRALIDADE, periodo, rotuloDoCanal, SITUACOES_DOS_LINKS,
   SO_COM_CNPJ, somarDias, somarPor, TAMANHO_MAXIMO_DO_FEED, taxaDeClique, type Campanha, type LinhaDoRelatorio, type ValoresDaCampanha,
 } from "../vitrine";
@@ -609,6 +609,24 @@ function FormularioDoLink({ link, produto, produtos, fechar }: {
 }
 
 export const TEXTO_DA_PAGINA_DO_PRODUTO = "A página mostra o produto, o Score, todas as ofertas (inclusive de outras lojas), avaliações e vídeos. Sua oferta aparece com “Comprar no Pirela”.";
+
+/** The catalogue's share dialog of a product's smart link. */
+export function DialogoDeCompartilhar({ nome, link, fechar }: { nome: string; link: LinkInteligente; fechar: () => void }) {
+  const toast = useToast();
+  const baixar = useBaixarArquivo();
+  const endereco = useMemo(() => enderecoCompleto(link.caminho), [link.caminho]);
+  const imagem = useQr(endereco);
+  return (
+    <Dialogo aberto aoMudar={(a) => { if (!a) fechar(); }} titulo={`Compartilhar “${nome}”`}>
+      <p className="bz-endereco">{endereco}</p>
+      <ImagemDoQr imagem={imagem} rotulo={`QR do link de ${nome}`} />
+      <p>{TEXTO_DA_PAGINA_DO_PRODUTO}</p>
+      <Botao onClick={() => void copiar(endereco).then((ok) => { if (ok) toast("Link copiado."); })}>Copiar link</Botao>
+      <Botao indisponivel={imagem ? null : "Gerando o QR."}
+        onClick={() => { if (imagem) void baixar(arquivoDoQr(link.caminho), bytesDoEndereco(imagem), "image/png"); }}>Baixar QR</Botao>
+    </Dialogo>
+  );
+}
 
 function PainelDoQr({ link, produto, fechar }: { link: LinkInteligente; produto: string; fechar: () => void }) {
   const toast = useToast();
