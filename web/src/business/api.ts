@@ -44,13 +44,36 @@ export function enviarArquivo<T = unknown>(acesso: string | null, modelo: string
  * A console file read (the contacts' export): the bytes on success; a failure's
  * JSON body is read as any REST failure.
  */
-export async function baixarDaApi(acesso: string | null, modelo: string, parametros: readonly (string | number)[], consulta: Record<string, string> = {}): Promise<Blob> {
+export function baixarDaApi(acesso: string | null, modelo: string, parametros: readonly (string | number)[], consulta: Record<string, string> = {}): Promise<Blob> {
   const busca = new URLSearchParams(consulta).toString();
+  return lerBytes(acesso, BASE_DA_API + montarCaminho(modelo, parametros) + (busca ? `?${busca}` : ""));
+}
+
+/**
+ * The bytes of an address the API gave (an uploaded video): only on the API's
+ * own host, so the bearer token never leaves it.
+ */
+export function baixarEnderecoDaApi(acesso: string | null, endereco: string): Promise<Blob> {
+  let alvo: URL;
+  let api: URL;
+  try {
+    alvo = new URL(endereco, window.location.href);
+    api = new URL(BASE_DA_API, window.location.href);
+  } catch {
+    return Promise.reject(new FalhaDaApi({ codigo: "ENDERECO_INVALIDO", status: 0, traceId: null, tentarEm: null, mensagem: null }));
+  }
+  if (alvo.origin !== api.origin || !alvo.pathname.startsWith(api.pathname.replace(/\/?$/, "/"))) {
+    return Promise.reject(new FalhaDaApi({ codigo: "ENDERECO_DE_FORA", status: 0, traceId: null, tentarEm: null, mensagem: null }));
+  }
+  return lerBytes(acesso, alvo.href);
+}
+
+async function lerBytes(acesso: string | null, endereco: string): Promise<Blob> {
   const cabecalhos = new Headers();
   if (acesso) cabecalhos.set("authorization", `Bearer ${acesso}`);
   let resposta: Response;
   try {
-    resposta = await fetch(BASE_DA_API + montarCaminho(modelo, parametros) + (busca ? `?${busca}` : ""), { headers: cabecalhos, credentials: "same-origin" });
+    resposta = await fetch(endereco, { headers: cabecalhos, credentials: "same-origin" });
   } catch {
     throw new SemRede();
   }

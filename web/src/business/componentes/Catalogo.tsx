@@ -11,7 +11,11 @@ import {
   acoesDaVitrine, avisoDaVitrine, CAMPOS_DO_CSV, conferirProduto, lerCsv, linhasDaImportacao, mapearColunas, marcaDoVinculo,
   resumoDaImportacao, TAMANHO_MAXIMO_DO_CSV, textoDoEstoque, textoDosCentavos, type CampoDoCsv, type SituacaoDaVitrine, type ErrosDoProduto as Erros, type ValoresDoProduto as Valores,
 } from "../catalogo";
+import { converterFicha, valoresDaFicha, type CampoDaFicha, type Ficha } from "../ficha";
 import { recortarFoto } from "../fotos";
+import { FichaDoProduto } from "./Ficha";
+import { Videos } from "./Videos";
+import type { InfoDoVideo } from "../videos";
 import { reais } from "../regras";
 import { Alerta, Leitura, Paginacao, useConsole } from "./comum";
 import { DialogoDeCompartilhar, type LinkInteligente } from "./Vitrine";
@@ -30,7 +34,8 @@ interface Rascunho {
 interface Produto {
   id: string; nome: string; sku: string; categoria: string; descricao: string; preco_centavos: number;
   estoque: number | null; alerta_estoque: number | null; fotos: string[]; origens_das_fotos?: Record<string, string>;
-  ativo: boolean; maior_de_18: boolean; origem: string; ficha: unknown;
+  ativo: boolean; maior_de_18: boolean; origem: string; ficha: Partial<Ficha> | null;
+  videos_info?: Record<string, InfoDoVideo>;
 }
 
 const ABAS = [
@@ -327,6 +332,10 @@ function Formulario({ produto, feed }: { produto: Produto | null; feed: LinhaDoC
   const [fotos, setFotos] = useState<string[]>(produto?.fotos ?? []);
   const [origens, setOrigens] = useState<Record<string, string>>(produto?.origens_das_fotos ?? {});
   const [erros, setErros] = useState<Erros>({});
+  const [ficha, setFicha] = useState(() => valoresDaFicha(produto?.ficha));
+  const [videos, setVideos] = useState<string[]>(produto?.ficha?.videos ?? []);
+  const [infoDosVideos, setInfoDosVideos] = useState<Record<string, InfoDoVideo>>(produto?.videos_info ?? {});
+  const [erroDaFicha, setErroDaFicha] = useState<{ campo: CampoDaFicha; mensagem: string } | null>(null);
   const [falha, setFalha] = useState<string | null>(null);
   const doCrm = produto?.origem === "crm";
   const somenteLeitura = !podeEditar || doCrm;
@@ -342,6 +351,8 @@ function Formulario({ produto, feed }: { produto: Produto | null; feed: LinhaDoC
         toast("Enviado para aprovação. O gerente decide, e você vê o resultado em “Aguardando aprovação”.");
         setValores(valoresDe(produto, feed));
         setFotos(produto?.fotos ?? []);
+        setFicha(valoresDaFicha(produto?.ficha));
+        setVideos(produto?.ficha?.videos ?? []);
         return;
       }
       toast("Produto salvo.");
@@ -353,7 +364,10 @@ function Formulario({ produto, feed }: { produto: Produto | null; feed: LinhaDoC
     const r = conferirProduto(valores);
     setErros(r.erros);
     if (!r.corpo) return;
-    salvar.mutate({ ...r.corpo, ...(ativo !== undefined ? { ativo } : {}), fotos, ficha: produto?.ficha ?? null });
+    const f = converterFicha(ficha, videos);
+    setErroDaFicha(f.falha);
+    if (!f.ficha) return;
+    salvar.mutate({ ...r.corpo, ...(ativo !== undefined ? { ativo } : {}), fotos, ficha: f.ficha });
   };
   const aoEnviar = (e: FormEvent) => {
     e.preventDefault();
@@ -380,6 +394,8 @@ function Formulario({ produto, feed }: { produto: Produto | null; feed: LinhaDoC
         ) : null}
       </fieldset>
       <Fotos fotos={fotos} origens={origens} mudar={setFotos} mudarOrigens={setOrigens} desligado={somenteLeitura} />
+      <Videos videos={videos} info={infoDosVideos} mudar={setVideos} mudarInfo={setInfoDosVideos} desligado={somenteLeitura} />
+      <FichaDoProduto valores={ficha} mudar={(m) => setFicha((a) => ({ ...a, ...m }))} erro={erroDaFicha} desligado={somenteLeitura} />
       <Alerta texto={falha} />
       {somenteLeitura ? null : (
         <div className="bz-linha">
