@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import { describe, it } from "node:test";
 import { EMPRESA, perfilDaEmpresa, permissoesDoCargo, regrasDoConsole } from "../apoio/api-de-teste.mjs";
-import { suiteDePaginas } from "../apoio/paginas.mjs";
+import { BASE_DA_API, suiteDePaginas } from "../apoio/paginas.mjs";
 
 const ESPERA = { timeout: 20_000 };
 
@@ -610,6 +610,47 @@ describe("the catalogue", () => {
   });
 });
 
+describe("the product's sheet and videos", () => {
+  it("the shop's MP4 plays from a local copy read with the token; a GTIN goes as digits and 11 digits are refused", async () => {
+    const produto = {
+      id: "p1", nome: "Café torrado", sku: "CAF-1", categoria: "Cafés", descricao: "", preco_centavos: 2490, estoque: 2, alerta_estoque: 5,
+      fotos: [], ativo: true, maior_de_18: false, origem: "pirela",
+      ficha: { marca: "Serra", modelo: "", videos: ["v-1", "v-2"], unidade: "UN", tipo_fiscal: "mercadoria" },
+      videos_info: {
+        "v-1": { origem_url: `${BASE_DA_API}/business/${EMPRESA.id}/products/videos/v-1`, duracao_ms: 30_000 },
+        "v-2": { plataforma: "youtube", id: "abc", titulo: "Como moer", autor: "Ana Barista", origem_url: "https://www.youtube.com/watch?v=abc" },
+      },
+    };
+    const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=catalogo&produto=p1`, regrasDoCatalogo([
+      { metodo: "GET", caminho: `${C}/products/p1`, corpo: produto },
+      { metodo: "GET", caminho: `${C}/products/videos/v-1`, corpo_base64: Buffer.from("mp4 de teste").toString("base64"), cabecalhos: { "content-type": "video/mp4" } },
+      { metodo: "GET", caminho: "/vitrine/categorias", corpo: [{ id: "cafe", nome: "Café" }] },
+      { metodo: "PATCH", caminho: `${C}/products/p1`, corpo: { id: "p1" } },
+    ]));
+    await pagina.getByRole("heading", { name: "Editar · Café torrado" }).waitFor(ESPERA);
+    await pagina.getByText("2 de 4 · YouTube, Vimeo ou MP4 de até 60 s").waitFor(ESPERA);
+    await assertEventually(async () => (await pagina.locator("video").getAttribute("src"))?.startsWith("blob:"));
+    const [leitura] = recebidos("GET", `${C}/products/videos/v-1`);
+    assert.equal(leitura.cabecalhos.find(([n]) => n.toLowerCase() === "authorization")?.[1].startsWith("Bearer "), true);
+    await pagina.evaluate(() => { window.abertos = []; window.open = (u) => { window.abertos.push(u); return null; }; });
+    await pagina.getByRole("button", { name: "▶ Como moer · Ana Barista · YouTube" }).waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Ver no YouTube" }).click();
+    assert.deepEqual(await pagina.evaluate(() => window.abertos), ["https://www.youtube.com/watch?v=abc"]);
+    assert.equal(await pagina.locator("iframe").count(), 0);
+
+    await pagina.getByText("Identificação").click();
+    await pagina.getByLabel("GTIN / EAN").fill("7891-234-5678");
+    await pagina.getByRole("button", { name: "Salvar produto" }).click();
+    await pagina.getByRole("alert").filter({ hasText: "O código de barras: 8, 12, 13 ou 14 dígitos." }).waitFor(ESPERA);
+    assert.equal(recebidos("PATCH", `${C}/products/p1`).length, 0);
+    await pagina.getByLabel("GTIN / EAN").fill("789 1234-56789 0");
+    await pagina.getByRole("button", { name: "Salvar produto" }).click();
+    await pagina.getByText("Produto salvo.").waitFor(ESPERA);
+    const [corpo] = corpos("PATCH", `${C}/products/p1`);
+    assert.deepEqual([corpo.ficha.gtin, corpo.ficha.marca, corpo.ficha.videos, corpo.ficha.medidas_mm], ["7891234567890", "Serra", ["v-1", "v-2"], null]);
+  });
+});
+
 describe("contacts, subscription and CNPJ", () => {
   const contato = (extra) => ({ usuario: "u1", nome: "Ana Lima", username: "ana", status: "opt-in", origem: "checkout", em: "2026-12-01",
     etiquetas: [], telefone: null, conversa: null, ...extra });
@@ -880,8 +921,8 @@ describe("the showcase tools", () => {
     ]);
     await pagina.getByText("Destaque um produto numa vaga separada e rotulada. O Score e a ordem não mudam.").waitFor(ESPERA);
     const dialogo = pagina.getByRole("dialog", { name: "Nova campanha" });
-    await dialogo.waitFor(ESPERA);
-    assert.equal(await dialogo.getByLabel("Produto").inputValue(), "vp1");
+    await dialogo.locator('option[value="vp1"]').waitFor({ state: "attached", ...ESPERA });
+    await assertEventually(async () => (await dialogo.getByLabel("Produto").inputValue()) === "vp1");
     assert.equal(await dialogo.getByLabel("Início").inputValue(), dia(0));
     assert.equal(await dialogo.getByLabel("Fim").inputValue(), dia(30));
     await dialogo.getByLabel("Chamada").fill("Café fresco toda semana");
@@ -990,7 +1031,7 @@ describe("the showcase tools", () => {
     await pagina.waitForURL(/pagina=campanhas&produto=vp1/, ESPERA);
 
     await pagina.goto(suite.paginas.origem + `/business?conta=${EMPRESA.id}&secao=vitrine&pagina=links`);
-    await pagina.getByRole("rowheader", { name: "Café em grãos 1 kg" }).waitFor(ESPERA);
+    await pagina.getByRole("table", { name: "Links inteligentes" }).getByText("Café em grãos 1 kg").waitFor(ESPERA);
     await pagina.getByRole("button", { name: "Arquivar" }).click();
     await pagina.getByText("Link Link inteligente de Café em grãos 1 kg arquivado.").waitFor(ESPERA);
     await pagina.getByRole("button", { name: "Desfazer" }).click();

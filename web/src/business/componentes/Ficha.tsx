@@ -12,7 +12,7 @@ interface Categoria { id?: string; valor?: string; nome?: string; rotulo?: strin
 
 function Grupo({ titulo, resumo, children, aberto }: { titulo: string; resumo: string; children: ReactNode; aberto: boolean }) {
   return (
-    <details className="bz-grupo" open={aberto || undefined}>
+    <details className="bz-recolhivel" open={aberto || undefined}>
       <summary><strong>{titulo}</strong>{resumo ? ` · ${resumo}` : ""}</summary>
       {children}
     </details>
@@ -39,7 +39,7 @@ export function FichaDoProduto({ valores: v, mudar, erro, desligado }: {
   const unidades = UNIDADES.map(([c, n]) => [c, `${c} · ${n}`] as const);
   const medidas = [v.altura, v.largura, v.comprimento].every((t) => t.trim() !== "") ? `${v.altura} × ${v.largura} × ${v.comprimento} cm` : "";
   return (
-    <fieldset disabled={desligado} className="bz-ficha">
+    <fieldset disabled={desligado} className="bz-ficha-tecnica">
       <legend>Ficha técnica e extras</legend>
       <Interruptor rotulo="Publicar na Vitrine" marcado={v.publicar_na_vitrine} aoMudar={(p) => mudar({ publicar_na_vitrine: p })}
         indisponivel={desligado ? "Somente leitura." : null}
