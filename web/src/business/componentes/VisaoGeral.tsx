@@ -3,7 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { Botao } from "@/fundacao/kit";
 import { chaves, pedir, type VisaoGeral } from "../api";
 import { paginaDaVitrinePermitida, porcento, reais } from "../regras";
-import { Leitura, useConsole } from "./comum";
+import { Leitura, Numero, useConsole } from "./comum";
 import { VisaoDaVitrine } from "./Vitrine";
 
 const MEIOS: Record<string, string> = { pix: "Pix", cartao: "Cartão", boleto: "Boleto" };
@@ -18,16 +18,6 @@ export function notaDosDescadastros(taxa: number | null, limite: number): string
   if (taxa === null) return `sem envios nos últimos 30 dias · limite ${porcento(limite)}`;
   if (taxa <= limite) return `abaixo do limite de ${porcento(limite)}`;
   return `acima do limite de ${porcento(limite)}: as próximas campanhas passam por revisão`;
-}
-
-function Numero({ titulo, valor, nota }: { titulo: string; valor: string; nota: string }) {
-  return (
-    <div className="bz-numero" role="group" aria-label={titulo}>
-      <p className="bz-numero__titulo">{titulo}</p>
-      <p className="bz-numero__valor">{valor}</p>
-      <p className="bz-numero__nota">{nota}</p>
-    </div>
-  );
 }
 
 export function VisaoGeralDaEmpresa() {

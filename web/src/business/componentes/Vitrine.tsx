@@ -13,7 +13,7 @@ import {
   estadoMostrado, FORMATOS_DO_FEED, FREQUENCIAS_DO_FEED, hojeLocal, NEUTRALIDADE, periodo, rotuloDoCanal, SITUACOES_DOS_LINKS,
   SO_COM_CNPJ, somarDias, somarPor, TAMANHO_MAXIMO_DO_FEED, taxaDeClique, type Campanha, type LinhaDoRelatorio, type ValoresDaCampanha,
 } from "../vitrine";
-import { Alerta, Alternancia, Leitura, Paginacao, useConsole, usePode } from "./comum";
+import { Alerta, Alternancia, Leitura, Numero, Paginacao, useConsole, usePode } from "./comum";
 import {
   bytesDoEndereco, copiar, enderecoCompleto, Escolha, ImagemDoQr, lista, produtosLigados, useItensDoFeed, useLerDaVitrine, useMudarNaVitrine, useQr,
 } from "./vitrineComum";
@@ -674,10 +674,10 @@ export function VisaoDaVitrine() {
           <>
             <p>{`${m.publicados ?? 0} produto(s) publicado(s) na Vitrine`}</p>
             <div className="bz-numeros">
-              <Cartao titulo="Vezes que apareceu" valor={contagem(m.impressoes)} nota="na vaga “Patrocinado”" />
-              <Cartao titulo="Cliques nos anúncios" valor={contagem(m.cliques)} nota={taxaDeClique(m.taxa_de_clique_decimos, m.impressoes)} />
-              <Cartao titulo="Vendas pela Vitrine" valor={contagem(m.vendas)} nota="confirmadas pela loja (postback)" />
-              <Cartao titulo="Receita atribuída" valor={m.receita_texto} nota="das vendas acima" />
+              <Numero titulo="Vezes que apareceu" valor={contagem(m.impressoes)} nota="na vaga “Patrocinado”" />
+              <Numero titulo="Cliques nos anúncios" valor={contagem(m.cliques)} nota={taxaDeClique(m.taxa_de_clique_decimos, m.impressoes)} />
+              <Numero titulo="Vendas pela Vitrine" valor={contagem(m.vendas)} nota="confirmadas pela loja (postback)" />
+              <Numero titulo="Receita atribuída" valor={m.receita_texto} nota="das vendas acima" />
             </div>
             <h3>Cliques por dia · 14 dias</h3>
             <Leitura consulta={dias} oQue="os cliques por dia">
@@ -697,16 +697,6 @@ export function VisaoDaVitrine() {
         )}
       </Leitura>
     </section>
-  );
-}
-
-function Cartao({ titulo, valor, nota }: { titulo: string; valor: string; nota: string }) {
-  return (
-    <div className="bz-numero" role="group" aria-label={titulo}>
-      <p className="bz-numero__titulo">{titulo}</p>
-      <p className="bz-numero__valor">{valor}</p>
-      <p className="bz-numero__nota">{nota}</p>
-    </div>
   );
 }
 

@@ -73,3 +73,14 @@ export function Alternancia<V extends string>({ rotulo, opcoes, valor, aoMudar }
     </div>
   );
 }
+
+/** A number card of an overview: its title, value and note. */
+export function Numero({ titulo, valor, nota }: { titulo: string; valor: string; nota: string }) {
+  return (
+    <div className="bz-numero" role="group" aria-label={titulo}>
+      <p className="bz-numero__titulo">{titulo}</p>
+      <p className="bz-numero__valor">{valor}</p>
+      <p className="bz-numero__nota">{nota}</p>
+    </div>
+  );
+}
