@@ -297,3 +297,77 @@ it("a new conversation: the search, the proof-of-work toast on the real page, th
     await ctx.close();
   }
 });
+
+it("replies, forwards to another conversation, selects and copies, and shows a message's data", async () => {
+  const fabio = await cena.aparelho("87");
+  const gabi = await cena.aparelho("88");
+  cena.servico.nomes["87"] = "Fábio";
+  cena.servico.nomes["88"] = "Gabi";
+  const { dm } = await fabio.ok("criar_dm", fabio.acesso, "87", "81");
+  const { dm: outra } = await gabi.ok("criar_dm", gabi.acesso, "88", "81");
+  const { ctx, pagina } = await abrirPagina(`/mensagens?dm=${dm}`);
+  await ctx.grantPermissions(["clipboard-read", "clipboard-write"], { origin: servidor.origem });
+  const parar = emitirMensagensDiretas(gateway, cena.servico);
+  try {
+    const conversa = pagina.getByRole("region", { name: "Fábio" });
+    await conversa.getByText(/^Este navegador entrou na conversa cifrada\./).waitFor({ timeout: 30_000 });
+    await esperarAte(() => gateway.prontas() >= 1, 20_000, "the page's gateway session");
+    await fabio.enviar(dm, "primeira");
+    const primeira = conversa.locator("li", { hasText: "primeira" }).last();
+    await primeira.waitFor({ timeout: 20_000 });
+    const idDaPrimeira = (await primeira.getAttribute("id")).slice("dm-msg-".length);
+
+    // A reply carries the quoted message, and the quote shows above the text.
+    await primeira.hover();
+    await primeira.getByRole("button", { name: "Responder" }).click();
+    await conversa.getByText("Respondendo a").waitFor();
+    const caixa = conversa.getByRole("textbox", { name: /Conversar em @Fábio|Mensagem/ });
+    await caixa.fill("respondi");
+    await caixa.press("Control+Enter");
+    await esperarAte(async () => (await caixa.inputValue()) === "", 20_000, "the reply sent");
+    assert.equal(await conversa.getByText("Respondendo a").count(), 0);
+    const resposta = async () => (await fabio.sincronizar(dm)).mensagens.find((l) => l.autor === "81" && anexosDe(l)?.texto === "respondi");
+    await esperarAte(resposta, 20_000, "the other side reading the reply");
+    assert.deepEqual(anexosDe(await resposta()).resposta, { id: idDaPrimeira, autor: "87", trecho: "primeira" });
+    const minha = conversa.locator("li", { hasText: "respondi" }).last();
+    await minha.getByRole("button", { name: /Fábio primeira/ }).waitFor();
+
+    // Forwarded into the other conversation, encrypted again there.
+    await minha.hover();
+    await minha.getByRole("button", { name: "Encaminhar" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Encaminhar mensagem" });
+    await dialogo.getByRole("button", { name: "Encaminhar para Gabi" }).click();
+    await conversa.getByText("Mensagem encaminhada para Gabi.").waitFor({ timeout: 30_000 });
+    const encaminhada = (await gabi.sincronizar(outra)).mensagens.find((l) => l.autor === "81" && anexosDe(l));
+    assert.deepEqual({ texto: anexosDe(encaminhada).texto, encaminhada: anexosDe(encaminhada).encaminhada }, { texto: "respondi", encaminhada: true });
+
+    // Two messages selected and copied as "[hh:mm] Nome: texto" lines.
+    await primeira.hover();
+    await primeira.getByRole("button", { name: "Selecionar" }).click();
+    const barra = pagina.getByRole("toolbar", { name: "Mensagens selecionadas" });
+    await barra.getByText("1 selecionada").waitFor();
+    await minha.getByRole("checkbox").check();
+    await barra.getByText("2 selecionadas").waitFor();
+    await barra.getByRole("button", { name: /^Apagar — / }).waitFor();
+    await barra.getByRole("button", { name: "Copiar" }).click();
+    await conversa.getByText("2 mensagens copiadas.").waitFor();
+    const copiado = await pagina.evaluate(() => navigator.clipboard.readText());
+    assert.match(copiado, /^\[\d\d:\d\d\] Fábio: primeira\n\[\d\d:\d\d\] Você: respondi$/);
+    assert.equal(await barra.count(), 0);
+
+    // The message's data: read and delivery of the other side.
+    const idDaMinha = (await minha.getAttribute("id")).slice("dm-msg-".length).split(".")[0];
+    cena.servico.recibos = (d, id) =>
+      d === dm && id === idDaMinha ? [{ conta: "87", nome: "Fábio", lida_em: null, entregue_em: "2026-06-01T12:00:00Z" }] : [];
+    await minha.hover();
+    await minha.getByRole("button", { name: "Dados da mensagem" }).click();
+    const dados = pagina.getByRole("dialog", { name: "Dados da mensagem" });
+    await dados.getByText("Lida: —").waitFor({ timeout: 15_000 });
+    await dados.getByText(/^Entregue: \d\d\/\d\d\/\d{4}/).waitFor();
+    await dados.getByText("A hora da leitura só aparece quando os dois lados mantêm a confirmação de leitura ligada.").waitFor();
+  } finally {
+    cena.servico.recibos = null;
+    parar();
+    await ctx.close();
+  }
+});

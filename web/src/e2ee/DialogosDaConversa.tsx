@@ -6,11 +6,10 @@ import { useState } from "react";
 import { apiConversas } from "@/fundacao/api";
 import { Botao, Dialogo } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
-import { baixar_anexo_da_dm, subir_anexos_da_dm } from "./anexos";
 import { CHAVE_DAS_DMS, chaveDaDm } from "./avisos";
 import { avisoDeEncaminhadas, lerConversas, nomeDaConversa, tituloDoEncaminhamento, type MensagemMostrada } from "./conversa";
-import { anexoEmTexto, type AnexoCifrado } from "./formatos";
-import { canal_da_conta, enviar_dm, gravar_conferido, sincronizar_dm } from "./motor";
+import { encaminhar, type ParaEncaminhar } from "./encaminhar";
+import { canal_da_conta, gravar_conferido } from "./motor";
 import { idDoServidor } from "./ordem";
 import { rest } from "./rest";
 
@@ -137,27 +136,7 @@ export function DialogoDosDados({
   );
 }
 
-export interface ParaEncaminhar {
-  texto: string;
-  anexos: AnexoCifrado[];
-}
-
-/**
- * Sends texts to another DM: each attachment is downloaded and decrypted
- * here, then uploaded again with a new key for the target.
- */
-export async function encaminhar(acesso: string, conta: string, alvo: string, textos: readonly ParaEncaminhar[]): Promise<void> {
-  await sincronizar_dm(acesso, conta, alvo);
-  for (const t of textos) {
-    const arquivos = [];
-    for (const a of t.anexos) {
-      const dados = await baixar_anexo_da_dm(acesso, a);
-      arquivos.push({ dados, nome: a.nome, tipo: a.tipo, ...(a.voz ? { voz: true } : {}), ...(a.duracao_ms !== undefined ? { duracao_ms: a.duracao_ms } : {}) });
-    }
-    const novos = arquivos.length > 0 ? await subir_anexos_da_dm(acesso, alvo, arquivos) : [];
-    await enviar_dm(acesso, conta, alvo, anexoEmTexto(t.texto, novos, { encaminhada: true }));
-  }
-}
+export type { ParaEncaminhar };
 
 export function DialogoDeEncaminhar({
   de,

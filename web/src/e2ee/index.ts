@@ -204,3 +204,4 @@ export {
   type CitacaoDaLinha,
 } from "./LinhaDaMensagem";
 export * from "./empresas";
+export { encaminhar, encaminhar_arquivos_para_dm, type ParaEncaminhar } from "./encaminhar";

@@ -1,6 +1,6 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { ProvedorDeToast } from "@/fundacao/layout";
 import { PaginaDasMensagens } from "../PaginaDasMensagens";
@@ -13,7 +13,8 @@ const estado = vi.hoisted(() => ({
   sincronizar: vi.fn(),
   ir: vi.fn(),
   dms: [{ dm: "42", com: [{ conta: "2", nome: "Bruna" }] }] as unknown[],
-  api: { aceitarPedido: vi.fn(), recusarPedido: vi.fn(), marcarDmLida: vi.fn() },
+  api: { aceitarPedido: vi.fn(), recusarPedido: vi.fn(), marcarDmLida: vi.fn(), preferirDm: vi.fn() },
+  daConta: [] as unknown[],
 }));
 vi.mock("next/navigation", () => ({
   useRouter: () => ({ push: estado.ir, replace: estado.substituir }),
@@ -27,6 +28,7 @@ vi.mock("@/nucleo", async (original) => ({ ...(await original<object>()), useNuc
 vi.mock("../motor", () => ({
   publicar_pacotes: async () => {},
   mensagens_da_dm: async () => [],
+  mensagens_da_conta: async () => estado.daConta,
   sincronizar_dm: estado.sincronizar,
   enviar_dm: async () => {},
   ler_conferido: async () => null,
@@ -50,7 +52,7 @@ function mostrar() {
   return render(
     <QueryClientProvider client={dados}>
       <ProvedorDeToast>
-      <PaginaDasMensagens />
+        <PaginaDasMensagens />
       </ProvedorDeToast>
     </QueryClientProvider>,
   );
@@ -116,5 +118,64 @@ describe("a message request", () => {
     await vi.waitFor(() => expect(estado.api[chamada].mock.calls).toEqual([["acesso-1", "42"]]));
     await vi.waitFor(() => expect(estado.ir.mock.calls).toEqual(volta));
     expect(estado.api.marcarDmLida).not.toHaveBeenCalled();
+  });
+});
+
+describe("the list column", () => {
+  beforeEach(() => {
+    estado.carregarE2ee.mockResolvedValue({});
+  });
+  it("a row's menu (right click or Shift+F10) pins and silences for the user alone", async () => {
+    estado.situacao = "dentro";
+    estado.consulta = "";
+    estado.dms = [{ dm: "42", com: [{ conta: "2", nome: "Bruna" }], fixada: true }];
+    estado.api.preferirDm.mockResolvedValue({});
+    mostrar();
+    const linha = await screen.findByRole("link", { name: /Bruna/ });
+    fireEvent.contextMenu(linha);
+    const menu = await screen.findByRole("dialog", { name: "Bruna" });
+    expect(menu.textContent).toContain("Só para você: a outra pessoa não fica sabendo.");
+    fireEvent.click(screen.getByRole("button", { name: "Desafixar conversa" }));
+    await vi.waitFor(() => expect(estado.api.preferirDm).toHaveBeenCalledWith("acesso-1", "42", { fixada: false }));
+    await vi.waitFor(() => expect(screen.queryByRole("dialog", { name: "Bruna" })).toBeNull());
+    fireEvent.keyDown(linha, { key: "F10", shiftKey: true });
+    fireEvent.click(await screen.findByRole("button", { name: "Silenciar notificações" }));
+    await vi.waitFor(() => expect(estado.api.preferirDm).toHaveBeenCalledWith("acesso-1", "42", { silenciada: true }));
+  });
+
+  it("asks for notifications while the browser's answer is \"default\", until \"Agora não\"", async () => {
+    estado.situacao = "dentro";
+    estado.consulta = "";
+    const pedir = vi.fn(async () => "denied");
+    vi.stubGlobal("Notification", Object.assign(function () {}, { permission: "default", requestPermission: pedir }));
+    try {
+      const { unmount } = mostrar();
+      await screen.findByText(/Ative as notificações/);
+      fireEvent.click(screen.getByRole("button", { name: "Ativar notificações" }));
+      await vi.waitFor(() => expect(pedir).toHaveBeenCalled());
+      fireEvent.click(screen.getByRole("button", { name: "Agora não" }));
+      expect(screen.queryByText(/Ative as notificações/)).toBeNull();
+      expect(localStorage.getItem("tuq.notificacoes-agora-nao")).toBe("1");
+      unmount();
+      mostrar();
+      await screen.findByRole("navigation", { name: "Conversas" });
+      expect(screen.queryByText(/Ative as notificações/)).toBeNull();
+    } finally {
+      vi.unstubAllGlobals();
+      localStorage.clear();
+    }
+  });
+
+  it("the calls tab lists a missed call with its call-back button", async () => {
+    estado.situacao = "dentro";
+    estado.consulta = "aba=chamadas";
+    estado.dms = [{ dm: "42", com: [{ conta: "2", nome: "Bruna" }] }];
+    const oferta = `pirela:chamada:v1\n${JSON.stringify({ tipo: "oferta", id: "c1", sdp: "v=0", video: true })}`;
+    estado.daConta = [{ dm: "42", id: String(BigInt(Date.now() - Date.UTC(2026, 0, 1)) << 22n), autor: "2", texto: oferta }];
+    mostrar();
+    const aba = await screen.findByRole("region", { name: "Chamadas" });
+    await vi.waitFor(() => expect(aba.textContent).toMatch(/BrunaPerdida · vídeo · hoje \d\d:\d\d/));
+    expect(screen.getByRole("button", { name: "Ligar para Bruna" })).toBeTruthy();
+    expect(aba.textContent).toContain("As salas de voz ficam nos servidores.");
   });
 });
