@@ -313,9 +313,10 @@ it("replies, forwards to another conversation, selects and copies, and shows a m
     await conversa.getByText(/^Este navegador entrou na conversa cifrada\./).waitFor({ timeout: 30_000 });
     await esperarAte(() => gateway.prontas() >= 1, 20_000, "the page's gateway session");
     await fabio.enviar(dm, "primeira");
-    const primeira = conversa.locator("li", { hasText: "primeira" }).last();
-    await primeira.waitFor({ timeout: 20_000 });
-    const idDaPrimeira = (await primeira.getAttribute("id")).slice("dm-msg-".length);
+    await conversa.locator("li", { hasText: "primeira" }).last().waitFor({ timeout: 20_000 });
+    const idDaPrimeira = (await conversa.locator("li", { hasText: "primeira" }).last().getAttribute("id")).slice("dm-msg-".length);
+    // By id: the reply's quote repeats the text.
+    const primeira = conversa.locator(`li[id="dm-msg-${idDaPrimeira}"]`);
 
     // A reply carries the quoted message, and the quote shows above the text.
     await primeira.hover();
@@ -329,7 +330,8 @@ it("replies, forwards to another conversation, selects and copies, and shows a m
     const resposta = async () => (await fabio.sincronizar(dm)).mensagens.find((l) => l.autor === "81" && anexosDe(l)?.texto === "respondi");
     await esperarAte(resposta, 20_000, "the other side reading the reply");
     assert.deepEqual(anexosDe(await resposta()).resposta, { id: idDaPrimeira, autor: "87", trecho: "primeira" });
-    const minha = conversa.locator("li", { hasText: "respondi" }).last();
+    await conversa.locator("li", { hasText: "respondi" }).last().waitFor();
+    const minha = conversa.locator(`li[id="${await conversa.locator("li", { hasText: "respondi" }).last().getAttribute("id")}"]`);
     await minha.getByRole("button", { name: /Fábio primeira/ }).waitFor();
 
     // Forwarded into the other conversation, encrypted again there.

@@ -412,7 +412,8 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
                       })}
                     </div>
                   )}
-                  {podeAgir && !m.apagada && editando !== m.id && !ilegivel && (
+                  {/* While selecting, the actions are the selection bar's. */}
+                  {podeAgir && !selecionando && !m.apagada && editando !== m.id && !ilegivel && (
                     <div role="toolbar" aria-label="Ações da mensagem" className={`conversa__acoes${reagindo === m.id ? " conversa__acoes--aberta" : ""}`}>
                       <button type="button" aria-expanded={reagindo === m.id} onClick={() => setReagindo(reagindo === m.id ? null : m.id)}>
                         Reagir
