@@ -20,6 +20,8 @@ export function GravadorDeVoz({
   const atual = useRef<Gravacao | null>(null);
 
   const enviar = async (g: Gravacao) => {
+    // The limit's tick and a press may both arrive: one send per recording.
+    if (atual.current !== g) return;
     atual.current = null;
     setGravacao(null);
     const voz = await g.parar();
