@@ -367,6 +367,19 @@ it("replies, forwards to another conversation, selects and copies, and shows a m
     await dados.getByText("Lida: —").waitFor({ timeout: 15_000 });
     await dados.getByText(/^Entregue: \d\d\/\d\d\/\d{4}/).waitFor();
     await dados.getByText("A hora da leitura só aparece quando os dois lados mantêm a confirmação de leitura ligada.").waitFor();
+    await pagina.keyboard.press("Escape");
+
+    // Reporting the other side's message sends its decrypted text as evidence.
+    cena.api.regra({ metodo: "POST", caminho: "/reports", status: 200, corpo: { caso: "77" }, vezes: 1 });
+    await primeira.hover();
+    await primeira.getByRole("button", { name: "Denunciar mensagem" }).click();
+    const denuncia = pagina.getByRole("dialog", { name: "Denunciar mensagem" });
+    await denuncia.getByText(/^A conversa é cifrada: o texto desta mensagem vai junto/).waitFor();
+    await denuncia.getByLabel(/Spam, golpe ou phishing/).check();
+    await denuncia.getByRole("button", { name: "Enviar denúncia" }).click();
+    await esperarAte(() => cena.api.requisicoes().some((r) => r.metodo === "POST" && r.caminho === "/reports"), 15_000, "the report");
+    const relato = JSON.parse(cena.api.requisicoes().find((r) => r.metodo === "POST" && r.caminho === "/reports").corpo);
+    assert.deepEqual(relato, { alvo_tipo: "conta", alvo_id: "87", categoria: "spam", evidencia: `[mensagem direta ${dm} · mensagem ${idDaPrimeira}]\nprimeira` });
   } finally {
     cena.servico.recibos = null;
     parar();

@@ -10,8 +10,8 @@ import { apiConversas, FalhaDaApi } from "@/fundacao/api";
 import { Avatar, Botao, DialogoDeConfirmacao, IconeDoCelular, lerPresenca } from "@/fundacao/kit";
 import { useSessao } from "@/fundacao/sessao";
 import { useNucleo } from "@/nucleo";
-import { ConteudoMarcado } from "@/servidores";
-import { subir_anexos_da_dm, type ArquivoParaSubir } from "./anexos";
+import { ConteudoMarcado, DialogoDeDenuncia } from "@/servidores";
+import { denunciar_midia, subir_anexos_da_dm, type ArquivoParaSubir } from "./anexos";
 import { CHAVE_DAS_DMS, chaveDaDm } from "./avisos";
 import { usarLigacao } from "./chamada";
 import { AnexosDaDm } from "./componentes/Anexos";
@@ -36,7 +36,7 @@ import {
   type ConversaResumo,
   type MensagemMostrada,
 } from "./conversa";
-import { DialogoDeDenunciaDaMensagem } from "./DenunciaDaMensagem";
+import { alvoDaDenuncia } from "./denuncia";
 import { DialogoDeEncaminhar, DialogoDosDados, DialogoDeVerificacao, type ParaEncaminhar } from "./DialogosDaConversa";
 import { anexoEmTexto, lerAnexos, previaDaMensagem, TEXTO_ILEGIVEL } from "./formatos";
 import { enviar_dm, ler_conferido, reiniciar_dm, sincronizar_dm } from "./motor";
@@ -545,10 +545,14 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
         />
       )}
       {denunciar && (
-        <DialogoDeDenunciaDaMensagem
-          dm={dm}
-          mensagem={{ id: denunciar.id, autor: denunciar.autor, texto: textoMostrado(denunciar), anexos: lerAnexos(denunciar.texto).anexos }}
+        <DialogoDeDenuncia
+          alvo={alvoDaDenuncia(dm, denunciar, textoMostrado(denunciar), lerAnexos(denunciar.texto).anexos)}
           aoFechar={() => setDenunciar(null)}
+          aposEnviar={(caso) => {
+            // The media follow the report with its case; what cannot be read here is left out.
+            const anexos = lerAnexos(denunciar.texto).anexos;
+            if (caso && anexos.length > 0) void denunciar_midia(acesso!, caso, anexos).catch(() => 0);
+          }}
         />
       )}
       {dadosDe && <DialogoDosDados dm={dm} mensagem={dadosDe} texto={textoMostrado(dadosDe)} varios={(resumo?.com.length ?? 0) > 1} aoFechar={() => setDadosDe(null)} />}
