@@ -339,7 +339,11 @@ describe("the inbox", () => {
     await caixa.pressSequentially(" Temos sim.");
     await caixa.press("Enter");
     await pagina.getByText("Olá! Como posso ajudar? Temos sim.").waitFor(ESPERA);
-    assert.equal(await caixa.inputValue(), "");
+    // The box clears once the send is answered, a moment after the text shows.
+    await caixa.evaluate((el) => new Promise((ok) => {
+      const ver = () => (el.value === "" ? ok() : setTimeout(ver, 50));
+      ver();
+    }));
     assert.deepEqual(corpos("POST", `${C}/conversations/c1/messages`), [{ tipo: "texto", texto: "Olá! Como posso ajudar? Temos sim." }]);
 
     const ficha = pagina.getByRole("complementary", { name: "Ficha do cliente" });
