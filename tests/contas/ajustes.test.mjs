@@ -3,6 +3,7 @@
 // Run: node --test tests/contas/ajustes.test.mjs (needs web/out).
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import https from "node:https";
 import { describe, it } from "node:test";
 import { suiteDePaginas } from "../apoio/paginas.mjs";
 
@@ -320,6 +321,20 @@ describe("reports and sanctions", () => {
   });
 });
 
+/** Registers another device of account "1" straight on the stand-in, as a second browser would. */
+function outroAparelho() {
+  return new Promise((ok, falha) => {
+    const req = https.request({ host: "127.0.0.1", port: suite.api.porta, path: "/api/v1/e2ee/devices", method: "POST",
+      rejectUnauthorized: false, headers: { authorization: "Bearer conta-1-outro", "content-type": "application/json" } }, (res) => {
+      let corpo = "";
+      res.on("data", (d) => { corpo += d; });
+      res.on("end", () => ok(JSON.parse(corpo).id));
+    });
+    req.on("error", falha);
+    req.end("{}");
+  });
+}
+
 describe("direct messages", () => {
   it("ready in this browser, with the limits of the encryption and no device block for one device", async () => {
     const pagina = await abrir("/configuracoes?secao=mensagens");
@@ -336,5 +351,24 @@ describe("direct messages", () => {
     assert.ok((await chave.locator("code").textContent()).length > 10);
     await chave.getByRole("button", { name: "Já guardei" }).click();
     await pagina.getByText("O histórico das conversas está guardado, cifrado com a sua chave.").waitFor(ESPERA);
+  });
+
+  // The stand-in keeps the devices of earlier tests' browsers too.
+  it("with more devices: this browser, the others removable after the question", async () => {
+    await outroAparelho();
+    const pagina = await abrir("/configuracoes?secao=mensagens");
+    const bloco = pagina.locator("section", { has: pagina.getByRole("heading", { name: "Seus aparelhos" }) });
+    await bloco.getByText(/^Este navegador · desde /).waitFor({ timeout: 30_000 });
+    const outros = bloco.getByText(/^Outro aparelho · desde /);
+    await outros.first().waitFor(ESPERA);
+    const antes = await outros.count();
+    assert.equal(await bloco.getByRole("button", { name: "Remover" }).count(), antes);
+    await bloco.getByRole("button", { name: "Remover" }).last().click();
+    const pergunta = pagina.getByRole("alertdialog", { name: "Remover este aparelho das mensagens diretas?" });
+    await pergunta.getByRole("button", { name: "Remover" }).click();
+    await pergunta.waitFor({ state: "detached", ...ESPERA });
+    await pagina.waitForFunction((n) => [...document.querySelectorAll("li")].filter((l) => l.textContent.startsWith("Outro aparelho")).length === n,
+      antes - 1, ESPERA);
+    assert.equal(suite.api.requisicoes().filter((r) => r.metodo === "DELETE" && r.caminho.startsWith("/e2ee/devices/")).length, 1);
   });
 });
