@@ -116,6 +116,20 @@ export async function prepararPrograma({ programa, baseDaApi, prefixo, limiteTot
   return { api, urlDaBase, ambiente, iniciar, parar, esperar, falhar, sair, recebidos };
 }
 
+/** The pairing code the stand-in hands a signed-out /entrar, for `entrarDoZero`'s rules. */
+export const REGRA_DO_PAREAMENTO = { metodo: "POST", caminho: "/auth/pairing", status: 200, corpo: { codigo: "Pz-_" + "q".repeat(40), vale_por_s: 120 } };
+
+/**
+ * Opens /entrar, waits until the page knows it is signed out (its QR tab asks for a
+ * code, answered by REGRA_DO_PAREAMENTO) and signs in by e-mail.
+ */
+export async function entrarDoZero(pagina, esperar, recebidos) {
+  await pagina.avaliar("(location.assign('/entrar'), true)");
+  await esperar(async () => recebidos("POST", "/auth/pairing").length > 0
+    && (await pagina.avaliar("!!document.getElementById('aba-email')")) === true, "the signed-out sign-in page");
+  await entrarPorEmail(pagina, esperar);
+}
+
 /** Signs in through the e-mail form of /entrar and waits for the page to leave it. */
 export async function entrarPorEmail(pagina, esperar, { email = "ana@exemplo.com", senha = "senha certa" } = {}) {
   await pagina.avaliar("(document.getElementById('aba-email').click(), true)");

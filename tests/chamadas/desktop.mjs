@@ -2,22 +2,18 @@
 // so the call screen says so in place, with a way to close it, instead of
 // ringing or showing buttons that cannot work.
 //   node --experimental-websocket desktop.mjs <pirela> <the build's API base URL>
-import { entrarPorEmail, prepararPrograma, sessaoDeTeste } from "../apoio/programa-com-api.mjs";
+import { entrarDoZero, prepararPrograma, REGRA_DO_PAREAMENTO, sessaoDeTeste } from "../apoio/programa-com-api.mjs";
 
 const AVISO = "Chamadas e salas de voz não funcionam nesta janela: o navegador do sistema não tem WebRTC.";
 const [programa, baseDaApi] = process.argv.slice(2);
 const { api, iniciar, parar, esperar, falhar, sair, recebidos } = await prepararPrograma({ programa, baseDaApi, prefixo: "chamadas-desktop" });
 api.roteiro([
   { metodo: "POST", caminho: "/auth/login", status: 200, corpo: sessaoDeTeste("acesso-da-entrada", "refresh-da-entrada") },
-  { metodo: "POST", caminho: "/auth/pairing", status: 200, corpo: { codigo: "Pz-_" + "q".repeat(40), vale_por_s: 120 } },
+  REGRA_DO_PAREAMENTO,
 ]);
 
 const pagina = await iniciar();
-await pagina.avaliar("(location.assign('/entrar'), true)");
-// The QR tab asks for a code once the page knows it is signed out.
-await esperar(async () => recebidos("POST", "/auth/pairing").length > 0
-  && (await pagina.avaliar("!!document.getElementById('aba-email')")) === true, "the signed-out sign-in page");
-await entrarPorEmail(pagina, esperar);
+await entrarDoZero(pagina, esperar, recebidos);
 
 // A direct conversation's call link, as a notification or another device opens it.
 await pagina.avaliar("(window.__velha = true, location.assign('/mensagens?dm=5&ligacao=1'), true)");

@@ -5,7 +5,7 @@
 //   node --experimental-websocket ajustes-desktop.mjs <pirela> <the build's API base URL>
 import fs from "node:fs";
 import path from "node:path";
-import { entrarPorEmail, prepararPrograma, sessaoDeTeste as sessao } from "../apoio/programa-com-api.mjs";
+import { entrarDoZero, prepararPrograma, REGRA_DO_PAREAMENTO, sessaoDeTeste as sessao } from "../apoio/programa-com-api.mjs";
 
 const [programa, baseDaApi] = process.argv.slice(2);
 const { api, ambiente, iniciar, parar, esperar, falhar, sair, recebidos } =
@@ -20,15 +20,11 @@ const EXPORTADOS = { conta: { nome: "Ana", username: "ana" }, servidores: [{ id:
 api.roteiro([
   { metodo: "POST", caminho: "/auth/login", status: 200, corpo: sessao("acesso-da-entrada", "refresh-da-entrada") },
   { metodo: "POST", caminho: "/auth/refresh", status: 200, corpo: sessao("acesso-renovado", "refresh-renovado") },
-  { metodo: "POST", caminho: "/auth/pairing", status: 200, corpo: { codigo: "Pz-_" + "q".repeat(40), vale_por_s: 120 } },
+  REGRA_DO_PAREAMENTO,
 ]);
 
 const pagina = await iniciar();
-await pagina.avaliar("(location.assign('/entrar'), true)");
-// The QR tab asks for a code once the page knows it is signed out.
-await esperar(async () => recebidos("POST", "/auth/pairing").length > 0
-  && (await pagina.avaliar("!!document.getElementById('aba-email')")) === true, "the signed-out sign-in page");
-await entrarPorEmail(pagina, esperar);
+await entrarDoZero(pagina, esperar, recebidos);
 
 // The inspector does not wait for promises: the outcome is parked on the page and read back.
 let contador = 0;
