@@ -187,7 +187,9 @@ export function Compositor({
           </button>
         )}
       </div>
-      <p className="compositor__dica">Enter quebra linha · Ctrl+Enter envia · **negrito**, *itálico*, `código`</p>
+      <p className="compositor__dica">
+        <span>Enter quebra linha · Ctrl+Enter envia</span> · <span>**negrito**, *itálico*, `código`, ||spoiler||</span>
+      </p>
     </form>
   );
 }

@@ -6,7 +6,7 @@ import { useSearchParams } from "next/navigation";
 import { Suspense, useEffect, useMemo, useState, type ReactNode } from "react";
 import { Avatar, IconeDoCelular, lerPresenca } from "@/fundacao/kit";
 import { enderecoDaSecao } from "@/fundacao/layout";
-import { PortaoDaSessao, useSessao } from "@/fundacao/sessao";
+import { PortaoDaSessao, useEu, useSessao } from "@/fundacao/sessao";
 import { AbaDasChamadas, AvisoDeNotificacoes, MenuDaConversa, PainelDeContatos, useMenuDaLinha } from "./ColunaDasMensagens";
 import { DialogoDeNovaConversa } from "./NovaConversa";
 import { compararIds } from "./ordem";
@@ -42,6 +42,7 @@ const FILTROS: [FiltroDaLista, string][] = [
 
 function Mensagens() {
   const { acesso, conta } = useSessao();
+  const eu = useEu();
   const busca = useSearchParams();
   const dm = dmDaConsulta(busca?.get("dm"));
   const negocio = dm ? null : consultaDaEmpresa(busca);
@@ -108,7 +109,7 @@ function Mensagens() {
               <IconeDoCelular nome="camera" tamanho={20} />
             </Link>
             <Link href={enderecoDaSecao("perfil", "/mensagens")} aria-label="Seu perfil" className="mensagens__eu">
-              <Avatar nome="Você" tamanho={28} semente={conta ?? undefined} />
+              <Avatar nome={eu.data?.nome_de_exibicao || eu.data?.username || "Você"} tamanho={28} semente={conta ?? undefined} imagem={eu.data?.avatar} />
             </Link>
             <div className="mensagens__mais">
               <button type="button" aria-label="Mais opções" aria-expanded={maisOpcoes} onClick={() => setMaisOpcoes((a) => !a)}>
