@@ -117,7 +117,7 @@ export function PreviaDeTexto({
           <pre>{(aberta ? linhas : linhas.slice(0, LINHAS_DA_PREVIA)).join("\n")}</pre>
           {mais && (
             <button type="button" onClick={() => setAberta((a) => !a)}>
-              {aberta ? "Recolher" : `Expandir (${linhas.length} linhas)`}
+              {aberta ? "Recolher" : `Expandir (${linhas.length})`}
             </button>
           )}
           {aberta && previa.cortado && <p className="anexo__nota">A prévia mostra o começo; baixe para ver o arquivo inteiro.</p>}

@@ -170,7 +170,7 @@ describe("the text preview", () => {
     expect(screen.getByText(/registro\.log/)).toBeTruthy();
     expect(screen.getByText(/log · 98 KB/)).toBeTruthy();
     expect(document.querySelector("pre")!.textContent!.split("\n")).toHaveLength(12);
-    fireEvent.click(screen.getByText("Expandir (20 linhas)"));
+    fireEvent.click(screen.getByText("Expandir (20)"));
     await waitFor(() => expect(document.querySelector("pre")!.textContent!.split("\n")).toHaveLength(20));
     expect(screen.getByText("A prévia mostra o começo; baixe para ver o arquivo inteiro.")).toBeTruthy();
     fireEvent.click(screen.getByText("Recolher"));

@@ -1,9 +1,10 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { ProvedorDeToast } from "@/fundacao/layout";
 import { PaginaDasMensagens } from "../PaginaDasMensagens";
+import { usarSala } from "../sala";
 
 const estado = vi.hoisted(() => ({
   situacao: "verificando" as string,
@@ -24,6 +25,7 @@ vi.mock("@/fundacao/sessao/ProvedorDeSessao", () => ({
   useSessao: () => ({ situacao: estado.situacao, acesso: "acesso-1", conta: "1" }),
 }));
 vi.mock("../carregar", () => ({ carregarE2ee: estado.carregarE2ee }));
+vi.mock("@/fundacao/sessao/useEu", () => ({ useEu: () => ({ data: { conta: "1", username: "eu", avatar: null } }) }));
 vi.mock("@/nucleo", async (original) => ({ ...(await original<object>()), useNucleo: () => ({ marcar: () => null }) }));
 vi.mock("../motor", () => ({
   publicar_pacotes: async () => {},
@@ -175,7 +177,13 @@ describe("the list column", () => {
     mostrar();
     const aba = await screen.findByRole("region", { name: "Chamadas" });
     await vi.waitFor(() => expect(aba.textContent).toMatch(/BrunaPerdida · vídeo · hoje \d\d:\d\d/));
-    expect(screen.getByRole("button", { name: "Ligar para Bruna" })).toBeTruthy();
     expect(aba.textContent).toContain("As salas de voz ficam nos servidores.");
+    // In a voice room, the banner leads back to it and a call-back asks first.
+    act(() => usarSala.setState({ situacao: { tipo: "dentro", podeFalar: true }, chamada: { canal: "9", servidor: "5", nomeDoCanal: "Geral", nomeDoServidor: "Brejo" } }));
+    const banner = screen.getByRole("link", { name: "Em chamada · Brejo" });
+    expect(banner.getAttribute("href")).toBe("/canais?servidor=5&canal=9");
+    fireEvent.click(screen.getByRole("button", { name: "Ligar para Bruna" }));
+    expect(screen.getByRole("alertdialog", { name: "Ligar encerra a chamada da sala" })).toBeTruthy();
+    act(() => usarSala.setState({ situacao: { tipo: "fora" }, chamada: null }));
   });
 });
