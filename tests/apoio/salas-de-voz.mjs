@@ -6,14 +6,17 @@
 //                reiniciar(conta, canal, trilha, oferta) -> resposta,
 //                assistir(conta, canal, trilha, apresentador) -> "ok" | error code }
 //   salas.estados                    the POST .../voice/state bodies, in order
+//   salas.contaDoAcesso(token)       the account of a token not of the form "conta-{id}"
 //   GET /voice/ice-servers           always { ice_servers: [] }
 
 export function criarSalasDeVoz() {
-  const salas = { no: null, estados: [], atender };
+  const salas = { no: null, estados: [], contaDoAcesso: null, atender };
 
   function contaDoToken(req) {
-    const m = /^Bearer conta-(\S+)$/.exec(req.headers.authorization ?? "");
-    return m ? m[1] : null;
+    const m = /^Bearer (\S+)$/.exec(req.headers.authorization ?? "");
+    if (!m) return null;
+    // Pages signed in by the stand-in's own sessions name their account through `contaDoAcesso`.
+    return m[1].startsWith("conta-") ? m[1].slice("conta-".length) : (salas.contaDoAcesso?.(m[1]) ?? null);
   }
 
   function atender(req, res, caminho, corpoBruto, json) {

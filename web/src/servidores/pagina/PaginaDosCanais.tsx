@@ -30,6 +30,7 @@ import { Retomar } from "./Retomar";
 import { PainelDeFixadas, PainelDeTopicos, PainelDoTopico } from "./Paineis";
 import { ESTREITA_ATE, MEMBROS_AO_LADO_DESDE, ProvedorDaPagina, useLarguraDaJanela, usePagina } from "./estado";
 import { dataDoSilencio, useItensDeNotificacao } from "./notificacoes";
+import { PainelDeVoz } from "../voz/PainelDeVoz";
 
 const ICONES_DO_CABECALHO: Record<string, NomeDoIcone> = { texto: "hash", voz: "volume", anuncio: "megaphone", forum: "forum" };
 
@@ -349,6 +350,9 @@ function Canais() {
         );
       }
       return <Vazio titulo="Escolha um canal" linha="A conversa aparece aqui. Escolha um canal na lista ao lado." />;
+    }
+    if (idDoServidor && canal && (canal.tipo === "voz" || canal.tipo === "palco")) {
+      return <PainelDeVoz key={canal.id} servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? ""} canal={canal} />;
     }
     return <div className="conversa" data-canal={idDoCanal} />;
   })();

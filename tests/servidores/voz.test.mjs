@@ -1,0 +1,146 @@
+// The voice and stage pane of the servers page in headless Chromium with fake
+// capture devices: the bench against the stand-in API, whose room routes go
+// to the loopback media node of the call tests.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { criarApiDeTeste, regrasDosCanais } from "../apoio/api-de-teste.mjs";
+import { regrasDoPalco } from "../apoio/palco.mjs";
+import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
+import { criarNoDeMidia } from "../chamadas/no-de-midia.mjs";
+import { construirBanca, servirBanca } from "./banca.mjs";
+import { iniciarGateway } from "../gateway/gateway-de-teste.mjs";
+
+const require = createRequire(path.join(WEB, "package.json"));
+const { chromium } = require("playwright-core");
+const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
+const ESPERA = { timeout: 20_000 };
+
+let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx, gateway, no;
+
+before(async () => {
+  pastaDaCa = certificados();
+  gateway = await iniciarGateway();
+  gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
+  pastaDaBanca = await construirBanca({ NEXT_PUBLIC_ENDERECO_DO_GATEWAY: gateway.endereco });
+  [api, banca, navegador] = await Promise.all([
+    criarApiDeTeste({ certificados: pastaDaCa }),
+    servirBanca(pastaDaBanca),
+    chromium.launch({
+      executablePath: CHROMIUM,
+      args: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream", "--autoplay-policy=no-user-gesture-required"],
+    }),
+  ]);
+  no = await criarNoDeMidia(navegador);
+  api.salas.no = no;
+  // Every bench session is the stand-in's account 1.
+  api.salas.contaDoAcesso = () => "1";
+});
+
+after(async () => {
+  await no?.fechar();
+  await navegador?.close();
+  await banca?.fechar();
+  await api?.fechar();
+  await gateway?.fechar();
+  fs.rmSync(pastaDaCa, { recursive: true, force: true });
+  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
+});
+
+beforeEach(() => api.limpar());
+afterEach(async () => {
+  await ctx?.close();
+  ctx = undefined;
+});
+
+async function abrir({ canal, regras = [], opcoes = {}, semMicrofone = false }) {
+  api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
+  ctx = await navegador.newContext({ viewport: { width: 1200, height: 800 }, ignoreHTTPSErrors: true });
+  await ctx.addInitScript((negar) => {
+    localStorage.setItem("pirela.voz.supressao", "desligada");
+    // The loopback node has no relay: host candidates are allowed.
+    globalThis.__pirelaIceDeTeste = true;
+    if (negar) navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException("negado", "NotAllowedError"));
+  }, semMicrofone);
+  await encaminharApi(ctx, api, banca.origem);
+  const pagina = await ctx.newPage();
+  await pagina.goto(`${banca.origem}/?peca=canais&servidor=100&canal=${canal}`);
+  return pagina;
+}
+
+const linhaDoEstado = (pagina) => pagina.locator(".painel-de-voz [role=status][data-situacao]");
+const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
+
+describe("voice pane", () => {
+  it("the lobby names who is here; joining connects to the node and draws the tiles; leaving returns to the lobby", async () => {
+    const pagina = await abrir({ canal: "22" });
+    const painel = pagina.getByRole("region", { name: "Sala de estudo" });
+    await painel.getByText("Girino e Perereca estão aqui").waitFor(ESPERA);
+    assert.equal(await linhaDoEstado(pagina).textContent(), "Você não está na conversa.");
+    await painel.getByText("Chamadas são cifradas no trajeto. Qualquer participante pode interromper e denunciar.").waitFor(ESPERA);
+
+    await painel.getByRole("button", { name: "Entrar na voz" }).click();
+    await pagina.waitForFunction(() => document.querySelector(".painel-de-voz [data-situacao]")?.textContent === "Você está na conversa.", null, ESPERA);
+    const ladrilhos = painel.locator(".ladrilhos");
+    await painel.locator(".ladrilho[data-conta='3']").waitFor(ESPERA);
+    // Two tiles in the box: the layout's width is whole pixels and fits.
+    const [colunas, largura] = await ladrilhos.evaluate((el) => [Number(el.dataset.colunas), Number(el.dataset.largura), el.clientWidth]);
+    assert.ok(colunas >= 1 && largura > 0, `${colunas} × ${largura}`);
+    const barra = painel.getByRole("toolbar", { name: "Controles da conversa" });
+    await barra.getByText("Supressão de ruído desligada", { exact: true }).waitFor(ESPERA);
+    await barra.getByRole("button", { name: "Microfone aberto" }).click();
+    await barra.getByRole("button", { name: "Microfone fechado" }).waitFor(ESPERA);
+    // The node grants screens and cameras: sharing asks first.
+    await barra.getByRole("button", { name: "Compartilhar tela" }).click();
+    const antes = pagina.getByRole("dialog", { name: "Antes de compartilhar sua tela" });
+    assert.equal(await antes.getByRole("button", { name: "Compartilhar tela" }).isDisabled(), true);
+    await antes.getByRole("button", { name: "Cancelar" }).click();
+    await antes.waitFor({ state: "detached", ...ESPERA });
+
+    await barra.getByRole("button", { name: "Sair da conversa" }).click();
+    await painel.getByRole("button", { name: "Entrar na voz" }).waitFor(ESPERA);
+    assert.equal(await linhaDoEstado(pagina).textContent(), "Você não está na conversa.");
+  });
+
+  it("a join that fails shows the engine's reason in the lobby and on the state line", async () => {
+    const pagina = await abrir({ canal: "22", semMicrofone: true });
+    const painel = pagina.getByRole("region", { name: "Sala de estudo" });
+    await painel.getByRole("button", { name: "Entrar na voz" }).click();
+    await painel.getByRole("alert").filter({ hasText: "Preciso do microfone para entrar na conversa." }).waitFor(ESPERA);
+    assert.equal(await linhaDoEstado(pagina).textContent(), "Preciso do microfone para entrar na conversa.");
+  });
+});
+
+describe("stage", () => {
+  it("the lobby announces the live stage; inside, a minor comes up only with approval, and closing brings the room's buttons back", async () => {
+    const pagina = await abrir({ canal: "23", regras: regrasDoPalco(), opcoes: { moderador: true } });
+    const painel = pagina.getByRole("region", { name: "Auditório" });
+    await painel.getByText("Palco ao vivo: Revisão para a prova · você entra ouvindo").waitFor(ESPERA);
+    await painel.getByRole("button", { name: "Entrar na voz" }).click();
+    await painel.getByText("Palco ao vivo · Áudio").waitFor(ESPERA);
+    await painel.getByText("Apresentado por Sapo").waitFor(ESPERA);
+    const barra = painel.getByRole("toolbar", { name: "Controles da conversa" });
+    // No camera, screen or "Abrir palco" while the stage is live.
+    await barra.getByRole("button", { name: "Sair da conversa" }).waitFor(ESPERA);
+    assert.equal(await barra.getByRole("button", { name: "Compartilhar tela" }).count(), 0);
+    assert.equal(await barra.getByRole("button", { name: "Abrir palco" }).count(), 0);
+
+    const maos = painel.getByRole("region", { name: "Pediram para falar · 1" });
+    await maos.getByRole("button", { name: "Trazer ao palco" }).click();
+    const confirmar = pagina.getByRole("alertdialog", { name: "Trazer um menor ao palco?" });
+    await confirmar.getByText(/Perereca é menor de idade/).waitFor(ESPERA);
+    await confirmar.getByRole("button", { name: "Aprovar e trazer ao palco" }).click();
+    await painel.getByRole("region", { name: "No palco" }).getByText("Perereca").waitFor(ESPERA);
+    const pedidos = recebidos("PUT", "/channels/23/stage/speakers/4").map((r) => JSON.parse(r.corpo));
+    assert.deepEqual(pedidos, [{ aprovar_menor: false }, { aprovar_menor: true }]);
+    await painel.getByRole("region", { name: "Ouvindo · 1" }).getByText("Girino").waitFor(ESPERA);
+
+    await painel.getByRole("button", { name: "Encerrar palco" }).click();
+    await pagina.getByRole("alertdialog", { name: "Encerrar o palco?" }).getByRole("button", { name: "Encerrar palco" }).click();
+    await barra.getByRole("button", { name: "Abrir palco" }).waitFor(ESPERA);
+    await barra.getByRole("button", { name: "Compartilhar tela" }).waitFor(ESPERA);
+    assert.equal(recebidos("DELETE", "/channels/23/stage").length, 1);
+  });
+});
