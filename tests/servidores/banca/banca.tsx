@@ -13,7 +13,7 @@ import { ChamadaGlobal } from "@/e2ee";
 import {
   ConteudoMarcado, DialogoApelido, DialogoConvite, DialogoCriarServidor, DialogoDePermissoes, DialogoSairDoServidor,
   MenuDeContexto, ProvedorDeAutores, CONTEXTO_VAZIO, useItensDeCargos, type ItemDoMenu, PaginaDosCanais,
-  PaginaDoServidor, RegistroDaDenuncia,
+  PaginaDoServidor, RegistroDaDenuncia, PaginaDaTurma,
 } from "@/servidores";
 
 const q = new URLSearchParams(window.location.search);
@@ -118,6 +118,9 @@ function Peca() {
     case "servidor":
       // The settings page reads `id` and `secao` from the bench's own address.
       return <PaginaDoServidor />;
+    case "turma":
+      // The class page reads `servidor`, `turma` and `secao` from the bench's own address.
+      return <PaginaDaTurma />;
     default:
       return <p>Peça desconhecida.</p>;
   }

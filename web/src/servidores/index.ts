@@ -28,6 +28,7 @@ export { PaginaDosCanais } from "./pagina/PaginaDosCanais";
 export { definirMotorDaSala, definirAbridorDeConversa, type MotorDaSala, type AbridorDeConversa } from "./canais/sala";
 export type { Canal, LeituraDoCanal, Sobreposicao } from "./canais/modelo";
 export { PaginaDoServidor } from "./configuracoes/PaginaDoServidor";
+export { PaginaDaTurma } from "./turma/PaginaDaTurma";
 export { useModeracaoDoMembro, useMenuDoMembroComModeracao } from "./moderacao/useModeracaoDoMembro";
 export { comModeracao, itensDeModeracao, DURACOES_DO_CASTIGO } from "./moderacao/itens";
 export { RegistroDaDenuncia } from "./moderacao/RegistroDaDenuncia";

@@ -1,5 +1,8 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import type { Metadata } from "next";
+import { PaginaDaTurma } from "@/servidores";
 
-export default function PaginaTurma() {
-  return <PaginaProvisoria nome="Modo escola" />;
+export const metadata: Metadata = { title: { absolute: "Turma · Pirela" } };
+
+export default function Pagina() {
+  return <PaginaDaTurma />;
 }

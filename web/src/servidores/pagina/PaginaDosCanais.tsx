@@ -31,6 +31,7 @@ import { PainelDeFixadas, PainelDeTopicos, PainelDoTopico } from "./Paineis";
 import { ESTREITA_ATE, MEMBROS_AO_LADO_DESDE, ProvedorDaPagina, useLarguraDaJanela, usePagina } from "./estado";
 import { dataDoSilencio, useItensDeNotificacao } from "./notificacoes";
 import { PainelDeVoz } from "../voz/PainelDeVoz";
+import { SecaoDasTurmas } from "../turma/SecaoDasTurmas";
 
 const ICONES_DO_CABECALHO: Record<string, NomeDoIcone> = { texto: "hash", voz: "volume", anuncio: "megaphone", forum: "forum" };
 
@@ -365,6 +366,7 @@ function Canais() {
       </div>
       <ListaDeCanais servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? ""} canalAberto={idDoCanal}
         deTurmas={deTurmas} escondida={servidores.isError} aoAbrirCartao={abrirCartao("voz")} />
+      <SecaoDasTurmas servidor={idDoServidor} />
     </div>
   ) : null;
 

@@ -1,0 +1,43 @@
+// Stand-in answers for the class "900" ("7º A") of the school server 100, as
+// rules placed before regrasDosCanais(): people, notices, two activities, one
+// worth 10 points with one delivery (pending for a
+// student, the other delivered), and the files of that activity.
+export const TURMA = {
+  id: "900", nome: "7º A", periodo: "2026/2", disciplina: "Ciências", unidade: "Ecossistemas", codigo: "CIE-7A",
+  canal_de_texto: "21", canal_de_aula: "22", canais: ["21", "22"], meu_papel: "professor",
+};
+
+const BASE = "/guilds/100/turmas/900";
+
+export function regrasDaTurma({ papel = "professor" } = {}) {
+  return [
+    { metodo: "GET", caminho: "/guilds/100/turmas", status: 200, corpo: { escolar: true, instituicao: false, turmas: [{ ...TURMA, meu_papel: papel }] } },
+    { metodo: "GET", caminho: `${BASE}/pessoas`, status: 200, corpo: [
+      { conta: "1", nome: "Sapo", papel: "professor", protegida: false },
+      { conta: "3", nome: "Girino G.", papel: "aluno", protegida: true },
+    ] },
+    { metodo: "GET", caminho: `${BASE}/mural`, status: 200, corpo: [
+      { id: "1", autor: "1", autor_nome: "Sapo", texto: "Prova na sexta.", em: "2026-06-01T12:00:00Z" },
+    ] },
+    { metodo: "POST", caminho: `${BASE}/mural`, status: 201, corpo: { id: "2" } },
+    { metodo: "GET", caminho: `${BASE}/atividades`, status: 200, corpo: [
+      { id: "40", titulo: "Cadeia alimentar", descricao: "Monte a cadeia do brejo.", tipo: "lista", prazo: null, pontos: 10, presencial: false,
+        situacao: papel === "aluno" ? "pendente" : null, nota: null, comentario: null, entregas: 1 },
+      { id: "42", titulo: "Relatório da horta", descricao: null, tipo: "relatorio", prazo: null, pontos: 5, presencial: false,
+        situacao: papel === "aluno" ? "entregue" : null, nota: null, comentario: null, entregas: 0 },
+    ] },
+    { metodo: "POST", caminho: `${BASE}/atividades`, status: 201, corpo: { id: "41" } },
+    { metodo: "GET", caminho: `${BASE}/atividades/40/entregas`, status: 200, corpo: [
+      { aluno: "3", nome: "Girino G.", entregue_em: "2026-06-02T12:00:00Z", nota: null, comentario: null },
+    ] },
+    { metodo: "PUT", caminho: `${BASE}/atividades/40/notas/3`, status: 204 },
+    { metodo: "GET", caminho: `${BASE}/atividades/40/arquivos`, status: 200, corpo: [
+      { id: "a1", nome: "roteiro.pdf", tamanho: 2048, aluno: null },
+    ] },
+    { metodo: "GET", caminho: `${BASE}/atividades/40/arquivos/a1`, status: 200, corpo: "%PDF-1.4 roteiro" },
+    { metodo: "POST", prefixo: `${BASE}/atividades/40/arquivos`, status: 201, corpo: { id: "a2" } },
+    { metodo: "PUT", caminho: `${BASE}/atividades/40/entrega`, status: 204 },
+    { metodo: "PUT", prefixo: `${BASE}/pessoas/`, status: 204 },
+    { metodo: "DELETE", prefixo: `${BASE}/pessoas/`, status: 204 },
+  ];
+}

@@ -1,0 +1,145 @@
+// The class page and the classes section of the channel list in headless
+// Chromium: the servers' bench against the stand-in API.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { criarApiDeTeste, regrasDosCanais } from "../apoio/api-de-teste.mjs";
+import { regrasDaTurma } from "../apoio/turmas.mjs";
+import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
+import { construirBanca, servirBanca } from "./banca.mjs";
+
+const require = createRequire(path.join(WEB, "package.json"));
+const { chromium } = require("playwright-core");
+const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
+const ESPERA = { timeout: 20_000 };
+
+let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx;
+
+before(async () => {
+  pastaDaCa = certificados();
+  pastaDaBanca = await construirBanca();
+  [api, banca, navegador] = await Promise.all([
+    criarApiDeTeste({ certificados: pastaDaCa }),
+    servirBanca(pastaDaBanca),
+    chromium.launch({ executablePath: CHROMIUM }),
+  ]);
+});
+
+after(async () => {
+  await navegador?.close();
+  await banca?.fechar();
+  await api?.fechar();
+  fs.rmSync(pastaDaCa, { recursive: true, force: true });
+  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
+});
+
+beforeEach(() => api.limpar());
+afterEach(async () => {
+  await ctx?.close();
+  ctx = undefined;
+});
+
+async function abrir(busca, { papel, opcoes = {} } = {}) {
+  api.roteiro([...regrasDaTurma({ papel }), ...regrasDosCanais({ escolar: true, ...opcoes })]);
+  ctx = await navegador.newContext({ viewport: { width: 1200, height: 800 }, ignoreHTTPSErrors: true, acceptDownloads: true });
+  await encaminharApi(ctx, api, banca.origem);
+  const pagina = await ctx.newPage();
+  await pagina.goto(`${banca.origem}/?${busca}`);
+  return pagina;
+}
+
+const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
+
+async function esperarAte(condicao) {
+  const fim = Date.now() + 15_000;
+  while (!(await condicao())) {
+    if (Date.now() > fim) throw new Error("tempo esgotado");
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+}
+
+describe("class page", () => {
+  it("a teacher grades a delivery: fractional and too-high grades stay unsaved, a whole one within the points is sent", async () => {
+    const pagina = await abrir("peca=turma&servidor=100&turma=900&secao=atividades");
+    const nav = pagina.getByRole("navigation", { name: "Sala de estudos" });
+    await nav.getByText("Ciências — 7º A").waitFor(ESPERA);
+    assert.equal(await nav.locator(".turma__selo").textContent(), "7A");
+    await nav.getByText("Sapo · 2026/2").waitFor(ESPERA);
+    const canais = nav.getByRole("region", { name: "Canais da turma" });
+    // Text channels first, then the lesson.
+    assert.deepEqual(await canais.getByRole("link").allTextContents(), ["duvidas", "Aula ao vivoAO VIVO"]);
+
+    const atividade = pagina.getByRole("listitem", { name: "Cadeia alimentar" });
+    await atividade.getByText("Sem prazo · 10 pontos · 1 entrega").waitFor(ESPERA);
+    await atividade.getByRole("button", { name: "Ver entregas e notas" }).click();
+    const aluno = atividade.getByRole("listitem", { name: "Girino G." });
+    await aluno.getByText(/Girino G\. · entregou/).waitFor(ESPERA);
+    const salvar = aluno.getByRole("button", { name: "Salvar nota" });
+    for (const nota of ["10.5", "11", "-1", ""]) {
+      await aluno.getByLabel("Nota de Girino G.").fill(nota);
+      assert.equal(await salvar.isDisabled(), true, `nota ${JSON.stringify(nota)}`);
+    }
+    await aluno.getByLabel("Nota de Girino G.").fill("9");
+    await aluno.getByLabel("Comentário (opcional)").fill("  Muito bem ");
+    await salvar.click();
+    await aluno.getByText("Nota salva.").waitFor(ESPERA);
+    assert.deepEqual(JSON.parse(recebidos("PUT", "/guilds/100/turmas/900/atividades/40/notas/3")[0].corpo), { pontos: 9, comentario: "Muito bem" });
+  });
+
+  it("files: the material downloads, and an upload's name travels encoded in the query", async () => {
+    const pagina = await abrir("peca=turma&servidor=100&turma=900&secao=atividades");
+    const atividade = pagina.getByRole("listitem", { name: "Cadeia alimentar" });
+    await atividade.getByRole("button", { name: "Arquivos" }).click();
+    const [baixado] = await Promise.all([
+      pagina.waitForEvent("download", ESPERA),
+      atividade.getByRole("button", { name: "roteiro.pdf (2 KB)" }).click(),
+    ]);
+    assert.equal(baixado.suggestedFilename(), "roteiro.pdf");
+    await atividade.locator("input[type=file]").setInputFiles({ name: "mapa & notas?.pdf", mimeType: "application/pdf", buffer: Buffer.from("%PDF") });
+    await esperarAte(() => api.requisicoes().some((r) => r.metodo === "POST" && r.caminho === "/guilds/100/turmas/900/atividades/40/arquivos"));
+    const envio = api.requisicoes().find((r) => r.metodo === "POST" && r.caminho === "/guilds/100/turmas/900/atividades/40/arquivos");
+    assert.equal(new URL(envio.url, "https://x").searchParams.get("nome"), "mapa & notas?.pdf");
+    assert.match(envio.url, /\?nome=mapa\+%26\+notas%3F\.pdf$/);
+  });
+
+  it("the notice board publishes with e-mail in a school server; a student sees pending work counted", async () => {
+    let pagina = await abrir("peca=turma&servidor=100&turma=900");
+    await pagina.getByRole("heading", { name: "Mural da turma" }).waitFor(ESPERA);
+    await pagina.getByText("Código da turma: CIE-7A").waitFor(ESPERA);
+    await pagina.getByText("Prova na sexta.").waitFor(ESPERA);
+    await pagina.getByLabel("Escreva um aviso para a turma").fill("  Tragam o caderno. ");
+    await pagina.getByLabel("Enviar também por e-mail aos alunos").check();
+    await pagina.getByRole("button", { name: "Publicar" }).click();
+    await esperarAte(() => recebidos("POST", "/guilds/100/turmas/900/mural").length === 1);
+    assert.deepEqual(JSON.parse(recebidos("POST", "/guilds/100/turmas/900/mural")[0].corpo), { texto: "Tragam o caderno.", por_email: true });
+    await ctx.close();
+
+    pagina = await abrir("peca=turma&servidor=100&turma=900", { papel: "aluno" });
+    await pagina.getByText("Prova na sexta.").waitFor(ESPERA);
+    assert.equal(await pagina.getByLabel("Escreva um aviso para a turma").count(), 0);
+    // Only the pending activity counts; the delivered one offers its undo.
+    const nav = pagina.getByRole("navigation", { name: "Sala de estudos" });
+    await nav.getByLabel("1 pendente").waitFor(ESPERA);
+    assert.equal(await nav.getByRole("link", { name: /Atividades/ }).getAttribute("href"), "/turma?servidor=100&turma=900&secao=atividades");
+    await pagina.goto(`${banca.origem}/?peca=turma&servidor=100&turma=900&secao=atividades`);
+    await pagina.getByRole("listitem", { name: "Relatório da horta" }).getByText("Entregue · aguardando correção").waitFor(ESPERA);
+    await pagina.getByRole("listitem", { name: "Cadeia alimentar" }).getByRole("button", { name: "Marcar como entregue" }).click();
+    await esperarAte(() => recebidos("PUT", "/guilds/100/turmas/900/atividades/40/entrega").length === 1);
+  });
+
+  it("without a class in the address it says so", async () => {
+    const pagina = await abrir("peca=turma&servidor=100");
+    await pagina.getByText("O endereço não aponta para uma turma.").waitFor(ESPERA);
+  });
+});
+
+describe("classes section of the channel list", () => {
+  it("a school server lists its classes with the school note, linking to the class page", async () => {
+    const pagina = await abrir("peca=canais&servidor=100");
+    const secao = pagina.getByRole("region", { name: "Turmas" });
+    await secao.getByText("Servidor escolar: alunos aparecem com o primeiro nome, sem contato direto entre si, e na aula só quem ensina transmite.").waitFor(ESPERA);
+    assert.equal(await secao.getByRole("link", { name: /7º A/ }).getAttribute("href"), "/turma?servidor=100&turma=900");
+  });
+});
