@@ -1,10 +1,11 @@
 // The business console of the static export in headless Chromium, against
 // the stand-in REST API. Run: node --test tests/business/paginas.test.mjs (needs web/out).
 import assert from "node:assert/strict";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import { describe, it } from "node:test";
 import { EMPRESA, perfilDaEmpresa, permissoesDoCargo, regrasDoConsole } from "../apoio/api-de-teste.mjs";
-import { BASE_DA_API, suiteDePaginas } from "../apoio/paginas.mjs";
+import { BASE_DA_API, encaminharApi, suiteDePaginas } from "../apoio/paginas.mjs";
 
 const ESPERA = { timeout: 20_000 };
 
@@ -783,6 +784,41 @@ describe("cart and payments", () => {
     assert.deepEqual(corpos("PUT", `${C}/payments/gateway`), [{ provedor: "pagtudo" }]);
     assert.equal(recebidos("POST", "/me/session/passkey/options").length, 1);
     await assertEventually(() => recebidos("GET", `${C}/payments`).length >= 2);
+  });
+
+  it("a gateway change confirmed by a passkey of a virtual authenticator is repeated once", async () => {
+    suite.api.roteiro([
+      { metodo: "GET", caminho: `${C}/payments`, corpo: { gateway: gateway(), entrega: null } },
+      { metodo: "PUT", caminho: `${C}/payments/gateway`, status: 403, corpo: { code: "PASSKEY_REQUIRED", message: "Confirme com a sua chave de acesso." }, vezes: 1 },
+      { metodo: "PUT", caminho: `${C}/payments/gateway`, corpo: {} },
+      { metodo: "POST", caminho: "/me/session/passkey/options", corpo: { desafio: "AAAAAAAAAAAAAAAAAAAAAA", rp_id: "localhost" } },
+      { metodo: "POST", caminho: "/me/session/passkey", corpo: {} },
+      ...comCupons,
+      ...regrasDoConsole(),
+    ]);
+    // WebAuthn takes "localhost" as a relying party, not a bare address.
+    const origem = suite.paginas.origem.replace("127.0.0.1", "localhost");
+    ({ ctx } = await suite.contexto({ viewport: { width: 1280, height: 900 } }));
+    await encaminharApi(ctx, suite.api, origem);
+    const pagina = await ctx.newPage();
+    const cdp = await ctx.newCDPSession(pagina);
+    await cdp.send("WebAuthn.enable");
+    const { authenticatorId } = await cdp.send("WebAuthn.addVirtualAuthenticator", { options: {
+      protocol: "ctap2", transport: "internal", hasResidentKey: true, hasUserVerification: true, isUserVerified: true, automaticPresenceSimulation: true,
+    } });
+    const { privateKey } = crypto.generateKeyPairSync("ec", { namedCurve: "P-256" });
+    await cdp.send("WebAuthn.addCredential", { authenticatorId, credential: {
+      credentialId: Buffer.from("chave-da-ana").toString("base64"), isResidentCredential: true, rpId: "localhost",
+      privateKey: privateKey.export({ format: "der", type: "pkcs8" }).toString("base64"), userHandle: Buffer.from("1").toString("base64"), signCount: 0,
+    } });
+    await pagina.goto(origem + `/business?conta=${EMPRESA.id}&secao=pagamentos`);
+    await pagina.getByRole("button", { name: /Pag Tudo/ }).click();
+    await assertEventually(() => recebidos("PUT", `${C}/payments/gateway`).length === 2);
+    assert.deepEqual(corpos("PUT", `${C}/payments/gateway`), [{ provedor: "pagtudo" }, { provedor: "pagtudo" }]);
+    const [assercao] = corpos("POST", "/me/session/passkey");
+    assert.equal(assercao.credencial, Buffer.from("chave-da-ana").toString("base64url"));
+    assert.equal(JSON.parse(Buffer.from(assercao.client_data_json, "base64url")).type, "webauthn.get");
+    assert.equal(await pagina.getByText("Confirme com a sua chave de acesso.").count(), 0);
   });
 
   it("with a gateway connected, switching Pix off sends all four switches; other providers stay unchosen", async () => {
