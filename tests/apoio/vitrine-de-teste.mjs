@@ -2,7 +2,8 @@
 // catalogue query (term, collection, category, stores, price, rating,
 // delivery, "no Pirela", order, size and cursor), a product with the whole
 // sheet and its price history, comparisons, collections, favourites and
-// alerts, and partnership claims. A test's scripted rules still answer first.
+// alerts, a product of a business store with reviews by source, the own
+// review and reports, and partnership claims. A test's scripted rules still answer first.
 
 const CATEGORIAS = ["Celulares", "Notebooks", "Fones de ouvido", "Smart TV"];
 const LOJAS = [["kabum", "KaBuM!"], ["magalu", "Magalu"], ["amazon", null]];
@@ -131,6 +132,37 @@ function produtoCompleto(agora) {
   };
 }
 
+/**
+ * A product sold by a business store of the stand-in (the café's "Café coado")
+ * and an outside store, with reviews by every source but the brand.
+ */
+function produtoDeLoja(agora) {
+  const base = produtoCompleto(agora);
+  const oferta = (o) => ({ ...base.ofertas[1], ...o });
+  return {
+    ...base, id: "101", slug: null, titulo: "Café coado da Lagoa", marca: "Lagoa", categoria: "Cafés", menor_preco: 800, menor_preco_texto: "R$ 8,00",
+    ofertas: [
+      oferta({ id: "b1", loja: { nome: "Café da Lagoa" }, business: { conta: "7001", produto: "501" }, comprar: "", preco: 800, preco_texto: "R$ 8,00" }),
+      oferta({ id: "f1", loja: { nome: "Empório" }, comprar: "https://emporio.exemplo/cafe", preco: 1_200, preco_texto: "R$ 12,00" }),
+    ],
+    destaques: { menor_preco: "b1" },
+    ficha: { ...base.ficha, videos: [] },
+    review: null, perfil: null, colecoes: [], aprovado_em_analises: 0,
+    avaliacoes: {
+      media_decimos: 44, total: 1_310, frase: "Quem comprou gostou", recomendam_percentual: 92, comunidade: 25,
+      fontes: [{ fonte: "Empório", nota_decimos: 46, avaliacoes: 1_285 }, { fonte: "Feira", nota_decimos: null, avaliacoes: 0 }],
+      recentes: [{ id: "r1", nota: 4, recomenda: true, em: "2026-03-02T12:00:00Z", texto: "Forte e cheiroso.", compra_verificada: true }],
+    },
+    especialistas: [
+      { fonte: "Canal do Café", titulo: "Prova às cegas", url: "https://video.exemplo/prova", video_id: "vid-prova", nota_decimos: 42 },
+      { fonte: "Revista Xícara", titulo: "Os coados do ano", url: "https://revista.exemplo/coados", video_id: null, nota_decimos: null },
+    ],
+    midias: [
+      { id: "m1", tipo: "video", video_id: "vid-publi", url: "https://video.exemplo/publi", titulo: "Meu café da manhã", criador: "barista", marca: "Lagoa", origem: "parceiro", parceria: "publi" },
+    ],
+  };
+}
+
 /** Daily lowest prices for the window: today is the lowest. */
 function historicoDeTeste(janela, agora) {
   const dias = Math.min(janela, 5);
@@ -175,12 +207,13 @@ function vinculosIniciais() {
 
 export function criarVitrineDeTeste() {
   const catalogo = catalogoDeTeste();
-  const estado = { favoritos: new Set(), alertas: new Map(), vinculos: vinculosIniciais() };
+  const estado = { favoritos: new Set(), alertas: new Map(), vinculos: vinculosIniciais(), avaliacoes: new Map() };
 
   return {
     limpar() {
       estado.favoritos.clear();
       estado.alertas.clear();
+      estado.avaliacoes.clear();
       estado.vinculos = vinculosIniciais();
     },
     /** An answer { status, corpo } for a showcase path, or null when it is not one. */
@@ -202,6 +235,18 @@ export function criarVitrineDeTeste() {
       }
       const produto = /^\/vitrine\/produtos\/([^/]+)$/.exec(caminho);
       if (metodo === "GET" && produto && decodeURIComponent(produto[1]) === "100") return { status: 200, corpo: produtoCompleto(agora) };
+      if (metodo === "GET" && produto && decodeURIComponent(produto[1]) === "101") return { status: 200, corpo: produtoDeLoja(agora) };
+      const minha = /^\/vitrine\/produtos\/([^/]+)\/avaliacao$/.exec(caminho);
+      if (minha) {
+        const id = decodeURIComponent(minha[1]);
+        // Bodies do not reach this module: a published review is kept as 4 stars, under moderation.
+        if (metodo === "PUT") {
+          estado.avaliacoes.set(id, { nota: 4, estado: "em_revisao" });
+          return { status: 200, corpo: { aviso: "Sua avaliação passa por revisão antes de aparecer." } };
+        }
+        if (metodo === "GET") return estado.avaliacoes.has(id) ? { status: 200, corpo: estado.avaliacoes.get(id) } : { status: 404, corpo: { code: "NOT_FOUND" } };
+      }
+      if (metodo === "PUT" && /^\/vitrine\/(avaliacoes|midias)\/[^/]+\/denuncia$/.test(caminho)) return { status: 204 };
       if (metodo === "GET" && produto) {
         const p = catalogo.find((x) => x.id === decodeURIComponent(produto[1]));
         if (!p) return { status: 404, corpo: { code: "NOT_FOUND" } };

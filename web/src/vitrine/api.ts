@@ -7,7 +7,7 @@ import { useSessao } from "@/fundacao/sessao";
 import type { Comparacao } from "./comparacao";
 import { estadoDoAssistente, montarBusca, type EstadoDoAssistente, type OpcoesDaBusca } from "./regras";
 import type {
-  Carrinho, Colecao, Favorito, FiltrosDoCatalogo, HistoricoDePrecos, PaginaDoCatalogo, Produto, StatusDoAssistente, Vinculo,
+  Carrinho, Colecao, Favorito, FiltrosDoCatalogo, HistoricoDePrecos, MinhaAvaliacao, PaginaDoCatalogo, Produto, StatusDoAssistente, Vinculo,
 } from "./tipos";
 
 const caminho = (modelo: string, ...parametros: string[]) => montarCaminho(modelo, parametros);
@@ -206,5 +206,48 @@ export function usePaginasDoCatalogo(chave: string, filtros: FiltrosDoCatalogo, 
     initialPageParam: null as string | null,
     getNextPageParam: (ultima: PaginaDoCatalogo) => ultima.proximo ?? undefined,
     staleTime: 60_000,
+  });
+}
+
+/** The signed-in user's own review of the product; gone (404) reads as none. */
+export function useMinhaAvaliacao(id: string) {
+  const { acesso } = useSessao();
+  return useQuery({
+    queryKey: ["vitrine-minha-avaliacao", id],
+    queryFn: async () => {
+      try {
+        return await chamarApi<MinhaAvaliacao | null>(caminho("/vitrine/produtos/{}/avaliacao", id), acesso);
+      } catch (e) {
+        if (e instanceof FalhaDaApi && e.status === 404) return null;
+        throw e;
+      }
+    },
+    enabled: acesso !== null,
+    retry: false,
+  });
+}
+
+const emJson = (metodo: string, corpo: unknown): RequestInit => ({
+  method: metodo, headers: { "content-type": "application/json" }, body: JSON.stringify(corpo),
+});
+
+/** Publishes the own review; the answer may carry a notice. The own review is read again after it. */
+export function useAvaliar(id: string) {
+  const { acesso } = useSessao();
+  const cliente = useQueryClient();
+  return useMutation({
+    mutationFn: (corpo: { nota: number; recomenda: boolean; texto: string }) =>
+      chamarApi<{ aviso?: string | null } | null>(caminho("/vitrine/produtos/{}/avaliacao", id), acesso, emJson("PUT", corpo)),
+    onSuccess: () => cliente.invalidateQueries({ queryKey: ["vitrine-minha-avaliacao", id] }),
+  });
+}
+
+/** Reports a community review (with its reason) or a medium (always "outro"). */
+export function useDenunciar() {
+  const { acesso } = useSessao();
+  return useMutation({
+    mutationFn: ({ tipo, id, motivo }: { tipo: "avaliacao" | "midia"; id: string; motivo: string }) =>
+      chamarApi<void>(caminho(tipo === "avaliacao" ? "/vitrine/avaliacoes/{}/denuncia" : "/vitrine/midias/{}/denuncia", id), acesso,
+        emJson("PUT", { motivo: tipo === "midia" ? "outro" : motivo })),
   });
 }

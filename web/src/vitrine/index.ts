@@ -14,6 +14,7 @@ export { PaginaDoProduto } from "./componentes/PaginaDoProduto";
 export { FichaDoProduto } from "./componentes/FichaDoProduto";
 export { PaginaDeComparacao, TabelaDeComparacao } from "./componentes/PaginaDeComparacao";
 export { PaginaDosFavoritos, CaixaDeFavorito, DialogoDeAlerta } from "./componentes/Favoritos";
+export { PaginaDoCarrinho, BotaoComprar } from "./componentes/Carrinho";
 export { SecoesDoApp, LinkDaVitrine, secaoDoApp, type SecaoDoApp } from "./componentes/SecoesDoApp";
 export { useEstadoDaVitrine, abrirAssistente, fecharAssistente, CHAVE_DA_VITRINE, VERSAO_DA_VITRINE, type EstadoDaVitrine } from "./estado";
 export { useProduto, useStatusDaVitrine, lerJanela, caminhoDoProduto } from "./api";

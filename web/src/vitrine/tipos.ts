@@ -64,11 +64,58 @@ export interface Produto extends Omit<ProdutoResumo, "score" | "ofertas"> {
   colecoes?: { tipo: string; slug: string; titulo: string }[];
   aprovado_em_analises?: number;
   ficha?: FichaTecnica | null;
-  avaliacoes?: { media_decimos: number | null; total: number } | null;
+  avaliacoes?: AvaliacoesDoProduto | null;
+  especialistas?: Especialista[] | null;
+  midias?: MidiaDoProduto[] | null;
   review?: ReviewDoPirela | null;
   perfil?: PerfilDoProduto | null;
-  // The reviews by source and the media belong to their own views.
   [outro: string]: unknown;
+}
+
+/** The buyers' reviews: the stores' ratings and the community's own. */
+export interface AvaliacoesDoProduto {
+  media_decimos: number | null;
+  total: number;
+  frase?: string;
+  recomendam_percentual?: number | null;
+  comunidade?: number;
+  fontes?: { fonte: string; nota_decimos: number | null; avaliacoes: number }[];
+  recentes?: AvaliacaoDaComunidade[];
+}
+
+export interface AvaliacaoDaComunidade {
+  id: string;
+  nota: number;
+  recomenda: boolean;
+  em: string;
+  texto: string;
+  compra_verificada: boolean;
+}
+
+export interface Especialista {
+  fonte: string;
+  titulo: string;
+  url: string;
+  video_id: string | null;
+  nota_decimos: number | null;
+}
+
+export interface MidiaDoProduto {
+  id: string;
+  tipo: string;
+  video_id: string | null;
+  url: string;
+  titulo: string;
+  criador: string | null;
+  marca: string;
+  origem: string;
+  parceria: string;
+}
+
+/** The signed-in user's own review of a product; "em_revisao" waits for moderation. */
+export interface MinhaAvaliacao {
+  nota: number;
+  estado: string;
 }
 
 export interface FichaTecnica {

@@ -14,9 +14,12 @@ import {
   resumoDoHistorico, tempoAtras, textoDaReputacao, textoDoPrazo, TEXTO_COMISSAO,
 } from "../regras";
 import type { HistoricoDePrecos, Oferta, Produto } from "../tipos";
+import { BotaoComprar } from "./Carrinho";
 import { abrirFora, enderecoSeguro } from "./Cartoes";
 import { CaixaDeFavorito } from "./Favoritos";
+import { AvaliacoesPorFonte } from "./Avaliacoes";
 import { AnelDoScore, ImagemDoProduto } from "./Pecas";
+import { PlayerDeVideo, useTocados } from "./PlayerDeVideo";
 
 const LOJA_FORA = "nofollow sponsored noopener";
 
@@ -42,9 +45,17 @@ function Galeria({ produto }: { produto: Produto }) {
   const setas = (e: React.KeyboardEvent) => {
     if (e.key === "ArrowRight") { e.preventDefault(); mover(1); } else if (e.key === "ArrowLeft") { e.preventDefault(); mover(-1); }
   };
-  const vista = (item: ItemDaGaleria | undefined, estilo?: React.CSSProperties) => {
+  const tocados = useTocados();
+  const vista = (item: ItemDaGaleria | undefined, estilo?: React.CSSProperties, escondido = false) => {
     if (!item) return <ImagemDoProduto url={null} uso="detalhe" categoria={produto.categoria} />;
-    if (item.tipo === "video") return <span className="vitrine-galeria__video" role="img" aria-label={item.rotulo}>▶</span>;
+    // Behind the viewer the main view keeps a still cover: one video plays at a time.
+    if (item.tipo === "video" && escondido) return <span className="vitrine-galeria__video" role="img" aria-label={item.rotulo}>▶</span>;
+    if (item.tipo === "video") {
+      return (
+        <PlayerDeVideo id={item.id} titulo={`${produto.titulo} · ${item.rotulo}`} fonte={produto.marca || "a marca"}
+                       tocando={tocados.tocando(item.id)} aoTocar={() => tocados.tocar(item.id)} />
+      );
+    }
     return (
       <span className="vitrine-galeria__foto" style={estilo}>
         <ImagemDoProduto url={item.url} versoes={produto.imagens_versoes?.[item.url] ?? (item.url === produto.imagem ? produto.imagem_versoes : null)} uso="detalhe" categoria={produto.categoria} />
@@ -70,7 +81,7 @@ function Galeria({ produto }: { produto: Produto }) {
                 onPointerMove={(e) => { if (e.pointerType === "mouse") setLupa(focoDe(e)); }} onPointerLeave={() => setLupa(null)}>
           {vista(atual, ampliada(lupa, 2.4))}
         </button>
-      ) : <div className="vitrine-galeria__principal">{vista(atual)}</div>}
+      ) : <div className="vitrine-galeria__principal">{vista(atual, undefined, cheia)}</div>}
       {itens.length > 1 ? (
         <>
           <p className="vitrine-galeria__posicao">{`${i + 1} de ${itens.length}`}</p>
@@ -167,8 +178,10 @@ function Preco({ o, tabela }: { o: Oferta; tabela: boolean }) {
   );
 }
 
-function Acao({ o, lista }: { o: Oferta; lista: boolean }) {
-  if (o.disponivel && o.business !== null) return <span className="vitrine-nota">{lista ? "Carrinho" : "Comprar no Pirela"}</span>;
+function Acao({ o, lista, titulo }: { o: Oferta; lista: boolean; titulo: string }) {
+  if (o.disponivel && o.business !== null) {
+    return <BotaoComprar conta={o.business.conta} produto={o.business.produto} loja={o.loja.nome} rotulo={lista ? "Carrinho" : undefined} titulo={titulo} />;
+  }
   const endereco = o.disponivel ? enderecoDeCompra(o.comprar) : null;
   if (endereco === null) return <span>Indisponível</span>;
   return (
@@ -201,7 +214,7 @@ function Ofertas({ produto }: { produto: Produto }) {
                   <strong>{o.loja.nome}</strong> <span>{o.business ? "Business · compra no Pirela" : "Marketplace"}</span>
                   <p><Preco o={o} tabela={false} /></p>
                   <p>{[e || null, o.reputacao !== null || o.avaliacao_decimos !== null ? `reputação ${rep.texto}` : null].filter(Boolean).join(" · ") || `atualizado ${tempoAtras(o.atualizado_em)}`}</p>
-                  <Acao o={o} lista />
+                  <Acao o={o} lista titulo={produto.titulo} />
                 </li>
               );
             })}
@@ -221,7 +234,7 @@ function Ofertas({ produto }: { produto: Produto }) {
                       <span aria-hidden="true">{rep.texto}</span><span className="sr-only">{rep.falado}</span>
                       {o.avaliacoes !== null ? <><br /><span className="vitrine-nota">{`${o.avaliacoes} avaliações na origem`}</span></> : null}
                     </td>
-                    <td><Acao o={o} lista={false} /></td>
+                    <td><Acao o={o} lista={false} titulo={produto.titulo} /></td>
                   </tr>
                 );
               })}
@@ -396,6 +409,7 @@ export function FichaDoProduto({ produto, historico, janela = "90" }: { produto:
       <FichaTecnicaDoProduto produto={produto} />
       {historico ? <Historico produto={produto} historico={historico} janela={janela} /> : null}
       <ParaQuemE produto={produto} />
+      <AvaliacoesPorFonte produto={produto} />
     </div>
   );
 }

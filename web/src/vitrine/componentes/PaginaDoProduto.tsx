@@ -16,6 +16,7 @@ import { enderecoCanonico, enderecoDeCompra, escaparJsonLd, formaDeComprar, prod
 import { TEXTO_ASSISTENTE_FORA } from "../regras";
 import type { HistoricoDePrecos, Produto } from "../tipos";
 import { CabecalhoDaVitrineComSessao, VoltarAVitrine } from "./Cabecalho";
+import { BotaoComprar } from "./Carrinho";
 import { abrirFora } from "./Cartoes";
 import { FichaDoProduto } from "./FichaDoProduto";
 import { PaginaMaiorDeIdade } from "./PaginaVitrine";
@@ -96,7 +97,11 @@ function BarraDeBaixo({ produto }: { produto: Produto }) {
     <div className="vitrine-barra-de-baixo">
       <Botao indisponivel={indisponivel} onClick={perguntar}>Perguntar</Botao>
       {oferta?.business ? (
-        <p>{`${produto.titulo} · vendido por ${oferta.loja.nome}, com pagamento por Pix ou cartão na conversa com a loja`}</p>
+        <>
+          <p>{`${produto.titulo} · vendido por ${oferta.loja.nome}, com pagamento por Pix ou cartão na conversa com a loja`}</p>
+          <BotaoComprar conta={oferta.business.conta} produto={oferta.business.produto} loja={oferta.loja.nome}
+                        rotulo={`Comprar no Pirela · ${oferta.preco_texto}`} titulo={produto.titulo} />
+        </>
       ) : null}
       {endereco ? (
         <a className="botao botao--principal" href={endereco} target="_blank" rel="nofollow sponsored noopener"

@@ -1,5 +1,5 @@
-import { PaginaProvisoria } from "@/fundacao/componentes/PaginaProvisoria";
+import { PaginaDoCarrinho } from "@/vitrine";
 
 export default function PaginaVitrineCarrinho() {
-  return <PaginaProvisoria nome="Carrinho" />;
+  return <PaginaDoCarrinho />;
 }
