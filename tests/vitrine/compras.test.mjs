@@ -57,7 +57,7 @@ describe("buying from a business store", () => {
     await total.getByText("R$ 16,00").waitFor(ESPERA);
     const grupo = loja.getByRole("group", { name: "Como receber" });
     assert.deepEqual((await grupo.locator("label").allTextContents()).map((t) => t.trim()), ["Retirar na loja grátis", "Entrega R$ 7,00"]);
-    await grupo.getByRole("radio", { name: /^Entrega/ }).check();
+    await grupo.getByRole("radio", { name: /^Entrega/ }).click();
     await total.getByText("R$ 23,00").waitFor(ESPERA);
     assert.deepEqual(escritas("PATCH", "/business/7001/cart").at(-1), { recebimento: "entrega" });
 
@@ -74,7 +74,7 @@ describe("buying from a business store", () => {
     ]);
     await pagina.locator(".vitrine-barra-de-baixo").getByRole("button", { name: "Comprar no Pirela, da Café da Lagoa" }).click();
     const loja = pagina.getByRole("region", { name: "Café da Lagoa (verificada)" });
-    await loja.getByRole("radio", { name: /^Entrega/ }).check();
+    await loja.getByRole("radio", { name: /^Entrega/ }).click();
     await loja.getByText("A loja fechou a retirada por hoje.").waitFor(ESPERA);
     assert.equal(await loja.getByRole("radio", { name: /^Retirar na loja/ }).isChecked(), true);
     await loja.locator(".vitrine-carrinho__total").getByText("R$ 8,00").waitFor(ESPERA);

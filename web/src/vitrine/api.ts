@@ -50,10 +50,13 @@ export async function lerProduto(caminhoDoProdutoLido: string): Promise<Produto 
 
 export function useProduto(alvo: { id?: string | null; slug?: string | null }, janela?: string | null) {
   const p = caminhoDoProduto(alvo);
+  // A session found gone on opening clears the cache, in-flight reads with it:
+  // the product is read once the session has settled.
+  const { situacao } = useSessao();
   const produto = useQuery({
     queryKey: ["vitrine-produto", p],
     queryFn: () => lerProduto(p!),
-    enabled: p !== null,
+    enabled: p !== null && situacao !== "verificando",
     retry: false,
   });
   const id = produto.data?.id ?? null;
