@@ -144,3 +144,57 @@ describe("stage", () => {
     assert.equal(recebidos("DELETE", "/channels/23/stage").length, 1);
   });
 });
+
+describe("events and live stage records", () => {
+  it("a moderator's lobby lists the channel's events; a past start is refused before any call; interest and a new event go out", async () => {
+    const emUmaHora = new Date(Date.now() + 3_600_000).toISOString();
+    const eventos = [{ id: "e1", canal: "22", tema: "Maratona de exercícios", comeca_em: emUmaHora, interessados: 1, quem: ["3"], eu: false }];
+    const pagina = await abrir({
+      canal: "22", opcoes: { moderador: true },
+      regras: [
+        { metodo: "GET", caminho: "/guilds/100/events", status: 200, corpo: eventos },
+        { metodo: "PUT", caminho: "/events/e1/interest", status: 204 },
+        { metodo: "POST", caminho: "/guilds/100/events", status: 201, corpo: { id: "e2" } },
+      ],
+    });
+    const secao = pagina.getByRole("region", { name: "Eventos agendados" }).first();
+    const evento = secao.getByRole("listitem", { name: "Maratona de exercícios" });
+    await evento.getByText(/^Hoje às \d\d:\d\d · 1 pessoa tem interesse$|^Amanhã às \d\d:\d\d · 1 pessoa tem interesse$/).waitFor(ESPERA);
+    await evento.getByText("Interessados: Girino").waitFor(ESPERA);
+    await evento.getByRole("button", { name: "Tenho interesse" }).click();
+    await pagina.getByText("Você vai receber um lembrete 10 minutos antes.").waitFor(ESPERA);
+    assert.equal(recebidos("PUT", "/events/e1/interest").length, 1);
+    // The channel list's button counts the server's events.
+    await pagina.getByRole("button", { name: /1 evento/ }).waitFor(ESPERA);
+
+    await secao.getByRole("button", { name: "Marcar evento" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Marcar evento" });
+    await dialogo.getByLabel("Tema").fill("  Revisão ");
+    await dialogo.getByLabel("Começa em").fill("2020-01-01T10:00");
+    await dialogo.getByRole("button", { name: "Marcar evento" }).click();
+    await dialogo.getByText("O evento precisa começar no futuro.").waitFor(ESPERA);
+    assert.equal(recebidos("POST", "/guilds/100/events").length, 0);
+    await dialogo.getByLabel("Começa em").fill("2099-03-01T10:00");
+    await dialogo.getByRole("button", { name: "Marcar evento" }).click();
+    await pagina.getByText("Evento marcado.").waitFor(ESPERA);
+    const corpo = JSON.parse(recebidos("POST", "/guilds/100/events")[0].corpo);
+    assert.equal(corpo.canal, "22");
+    assert.equal(corpo.tema, "Revisão");
+    assert.equal(new Date(corpo.comeca_em).getFullYear(), 2099);
+  });
+
+  it("a stage record from the gateway replaces the cached stage: the lobby announces it, then drops it", async () => {
+    const pagina = await abrir({ canal: "23", regras: regrasDoPalco({ palco: { canal: "23", aberto: false, tema: null, no_palco: [], maos: [] } }) });
+    const painel = pagina.getByRole("region", { name: "Auditório" });
+    await painel.getByRole("button", { name: "Entrar na voz" }).waitFor(ESPERA);
+    const anuncio = painel.getByText("Palco ao vivo: Debate da semana · você entra ouvindo");
+    // The page subscribes once its gateway session is up: the record is sent until it lands.
+    for (let i = 0; i < 40 && !(await anuncio.isVisible()); i++) {
+      gateway.emitir("voz.palco", { canal: "23", aberto: true, tema: "Debate da semana", no_palco: [{ conta: "2", papel: "apresentador" }], maos: [] });
+      await new Promise((r) => setTimeout(r, 250));
+    }
+    await anuncio.waitFor(ESPERA);
+    gateway.emitir("voz.palco", { canal: "23", aberto: false, tema: null, no_palco: [], maos: [] });
+    await anuncio.waitFor({ state: "detached", ...ESPERA });
+  });
+});

@@ -30,7 +30,8 @@ import { Retomar } from "./Retomar";
 import { PainelDeFixadas, PainelDeTopicos, PainelDoTopico } from "./Paineis";
 import { ESTREITA_ATE, MEMBROS_AO_LADO_DESDE, ProvedorDaPagina, useLarguraDaJanela, usePagina } from "./estado";
 import { dataDoSilencio, useItensDeNotificacao } from "./notificacoes";
-import { PainelDeVoz } from "../voz/PainelDeVoz";
+import { PainelDeVoz, usePalcoAoVivo } from "../voz/PainelDeVoz";
+import { BotaoDosEventos } from "../voz/Eventos";
 import { SecaoDasTurmas } from "../turma/SecaoDasTurmas";
 
 const ICONES_DO_CABECALHO: Record<string, NomeDoIcone> = { texto: "hash", voz: "volume", anuncio: "megaphone", forum: "forum" };
@@ -307,6 +308,7 @@ function useSalasAoVivo() {
 function Canais() {
   useMotorDaSala();
   useSalasAoVivo();
+  usePalcoAoVivo();
   const busca = useSearchParams();
   const largura = useLarguraDaJanela();
   const estreita = largura <= ESTREITA_ATE;
@@ -366,6 +368,7 @@ function Canais() {
       </div>
       <ListaDeCanais servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? ""} canalAberto={idDoCanal}
         deTurmas={deTurmas} escondida={servidores.isError} aoAbrirCartao={abrirCartao("voz")} />
+      <BotaoDosEventos servidor={idDoServidor} canais={canais.data ?? []} />
       <SecaoDasTurmas servidor={idDoServidor} />
     </div>
   ) : null;

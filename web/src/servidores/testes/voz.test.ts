@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import {
-  disporLadrilhos, papelNoPalco, quemEstaAqui, rotuloDaBanda, rotuloDaPerda, situacaoDoCanal, textoDaSituacao, validarTema, type Palco,
+  disporLadrilhos, inicioDoEvento, interesse, papelNoPalco, quemEstaAqui, rotuloDaBanda, rotuloDaPerda, situacaoDoCanal, textoDaSituacao,
+  validarInicio, validarTema, type Palco,
 } from "../voz/regras";
 
 describe("tile layout", () => {
@@ -75,5 +76,28 @@ describe("connection figures", () => {
   it("loss as a percentage", () => {
     expect(rotuloDaPerda(0.025)).toBe("2,5%");
     expect(rotuloDaPerda(null)).toBe("—");
+  });
+});
+
+describe("events", () => {
+  const agora = new Date(2026, 5, 10, 12, 0);
+  it.each([
+    [new Date(2026, 5, 10, 19, 30), "Hoje às 19:30"],
+    [new Date(2026, 5, 11, 8, 5), "Amanhã às 08:05"],
+    [new Date(2026, 5, 14, 18, 0), "14/06 às 18:00"],
+  ])("starts %s", (d, texto) => expect(inicioDoEvento(d.toISOString(), agora)).toBe(texto));
+
+  it.each([
+    [1, "1 pessoa tem interesse"],
+    [0, "0 pessoas têm interesse"],
+    [12, "12 pessoas têm interesse"],
+  ])("%i interested", (n, texto) => expect(interesse(n)).toBe(texto));
+
+  it("a start must be chosen and in the future", () => {
+    const t = agora.getTime();
+    expect(validarInicio("", t)).toEqual({ erro: "Escolha o dia e a hora." });
+    expect(validarInicio("2026-06-10T11:59", t)).toEqual({ erro: "O evento precisa começar no futuro." });
+    expect(validarInicio("2026-06-10T12:00", t)).toEqual({ erro: "O evento precisa começar no futuro." });
+    expect(validarInicio("2026-06-10T12:01", t)).toEqual({ comeca_em: new Date(2026, 5, 10, 12, 1).toISOString() });
   });
 });

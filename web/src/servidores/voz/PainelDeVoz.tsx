@@ -16,6 +16,8 @@ import { nomeDoMembro, type Membro, type OcupanteDaSala } from "../tipos";
 import { useSalasDeVoz } from "../canais/ganchos";
 import type { Canal } from "../canais/modelo";
 import { denunciar } from "../canais/sala";
+import { SecaoDeEventos, useEventos } from "./Eventos";
+import { useNucleo } from "@/nucleo";
 import { ESTREITA_ATE, useLarguraDaJanela } from "../pagina/estado";
 import {
   avisoDaQualidade, disporLadrilhos, EXPLICACOES, papelNoPalco, PLATEIA_MAXIMA, quemEstaAqui, rotuloDaBanda, rotuloDaPerda,
@@ -93,8 +95,35 @@ function Saguao({ servidor, nomeDoServidor, canal, ocupantes, palco, falha, entr
         Entrar na voz
       </Botao>
       <p className="saguao__nota">Chamadas são cifradas no trajeto. Qualquer participante pode interromper e denunciar.</p>
+      <EventosDoCanal servidor={servidor} canal={canal} />
     </div>
   );
+}
+
+/** The channel's events, shown when it has some or the account moderates it. */
+function useEventosDoCanal(servidor: string, canal: Canal) {
+  const eventos = useEventos(servidor);
+  const { pode } = usePode(servidor, { canal: canal.id });
+  const modera = pode("MODERATE_MEMBERS");
+  const n = (eventos.data ?? []).filter((e) => e.canal === canal.id).length;
+  return { n, modera, mostrar: n > 0 || modera };
+}
+
+function EventosDoCanal({ servidor, canal }: { servidor: string; canal: Canal }) {
+  const { modera, mostrar } = useEventosDoCanal(servidor, canal);
+  return mostrar ? <SecaoDeEventos servidor={servidor} canal={canal} modera={modera} /> : null;
+}
+
+/** A "voz.palco" record replaces the cached stage of its channel. */
+export function usePalcoAoVivo() {
+  const { aoEvento } = useNucleo();
+  const dados = useQueryClient();
+  useEffect(() => aoEvento("voz.palco", (d) => {
+    const p = d as Partial<Palco> | null;
+    if (p && typeof p.canal === "string" && typeof p.aberto === "boolean" && Array.isArray(p.no_palco) && Array.isArray(p.maos)) {
+      dados.setQueryData(chaveDoPalco(p.canal), p as Palco);
+    }
+  }), [aoEvento, dados]);
 }
 
 type Ladrilho = { tipo: "tela"; conta: string } | { tipo: "pessoa"; ocupante: Ocupante };
@@ -319,6 +348,8 @@ function BarraDeControles({ servidor, canal, palco, ocupantes }: { servidor: str
   const [abrirPalco, setAbrirPalco] = useState(false);
   const [aviso, setAviso] = useState<string | null>(null);
   const [cameras, setCameras] = useState<MediaDeviceInfo[]>([]);
+  const [verEventos, setVerEventos] = useState(false);
+  const eventos = useEventosDoCanal(servidor, canal);
   const ao_vivo = Boolean(palco?.aberto);
   const ouvinte = papelNoPalco(palco, eu) === "ouvinte";
   const fechado = s.calado || s.surdo;
@@ -360,6 +391,9 @@ function BarraDeControles({ servidor, canal, palco, ocupantes }: { servidor: str
         </button>
       ) : null}
       {canal.tipo === "palco" && !ao_vivo && pode("MODERATE_MEMBERS") ? <Botao onClick={() => setAbrirPalco(true)}>Abrir palco</Botao> : null}
+      {!ao_vivo && eventos.mostrar ? (
+        <Botao onClick={() => setVerEventos(true)}>{eventos.n > 0 ? `Eventos do canal (${eventos.n})` : "Eventos do canal"}</Botao>
+      ) : null}
       <Botao className="controle--sair" onClick={() => s.sair()}>Sair da conversa</Botao>
       {s.minhaCamera && cameras.length >= 2 ? (
         <label className="barra-de-controles__camera">Câmera
@@ -376,6 +410,9 @@ function BarraDeControles({ servidor, canal, palco, ocupantes }: { servidor: str
       <DialogoDeExplicacao de={explicar} motivo={explicar === "tela" ? s.semTela : s.semCamera} aoFechar={() => setExplicar(null)} />
       <DialogoAntesDeCompartilhar aberto={antes} aoMudar={setAntes} />
       <DialogoAbrirPalco aberto={abrirPalco} aoMudar={setAbrirPalco} canal={canal.id} />
+      <Dialogo aberto={verEventos} aoMudar={setVerEventos} titulo="Eventos do canal">
+        <SecaoDeEventos servidor={servidor} canal={canal} modera={eventos.modera} />
+      </Dialogo>
     </div>
   );
 }

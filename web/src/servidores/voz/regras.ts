@@ -105,3 +105,40 @@ export const EXPLICACOES: Record<string, string> = {
   so_quem_da_aula:
     "Neste servidor escolar, tela e câmera na aula são de quem dá aula na turma. Quem organiza as turmas é a escola.",
 };
+
+export interface Evento {
+  id: string;
+  canal: string;
+  tema: string;
+  comeca_em: string;
+  interessados: number;
+  quem?: string[];
+  eu: boolean;
+}
+
+const hhmm = (d: Date) => d.toLocaleTimeString("pt-BR", { hour: "2-digit", minute: "2-digit" });
+const dia = (d: Date) => `${d.getFullYear()}-${d.getMonth()}-${d.getDate()}`;
+
+/** "Hoje às 19:30", "Amanhã às 08:00", else the short date and time, in local time. */
+export function inicioDoEvento(iso: string, agora: Date): string {
+  const d = new Date(iso);
+  if (Number.isNaN(d.getTime())) return "";
+  const amanha = new Date(agora.getFullYear(), agora.getMonth(), agora.getDate() + 1);
+  if (dia(d) === dia(agora)) return `Hoje às ${hhmm(d)}`;
+  if (dia(d) === dia(amanha)) return `Amanhã às ${hhmm(d)}`;
+  return `${d.toLocaleDateString("pt-BR", { day: "2-digit", month: "2-digit" })} às ${hhmm(d)}`;
+}
+
+export const interesse = (n: number) => (n === 1 ? "1 pessoa tem interesse" : `${n} pessoas têm interesse`);
+
+/** The form's local date and time: an ISO instant in the future, or why not. */
+export function validarInicio(local: string, agora: number): { comeca_em: string } | { erro: string } {
+  if (!local.trim()) return { erro: "Escolha o dia e a hora." };
+  const t = new Date(local).getTime();
+  if (Number.isNaN(t)) return { erro: "Escolha o dia e a hora." };
+  if (t <= agora) return { erro: "O evento precisa começar no futuro." };
+  return { comeca_em: new Date(t).toISOString() };
+}
+
+/** The events in start order. */
+export const emOrdem = (eventos: readonly Evento[]) => [...eventos].sort((a, b) => Date.parse(a.comeca_em) - Date.parse(b.comeca_em));
