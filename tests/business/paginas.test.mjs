@@ -1023,10 +1023,10 @@ describe("the showcase tools", () => {
     assert.equal(await relatorio.getByRole("table", { name: "Por dia" }).getByRole("row").count(), 3);
   });
 
-  it("the feed source takes only https, and import waits for a saved address", async () => {
+  it("the feed source (none yet: 404) takes only https, and import waits for a saved address", async () => {
     const pagina = await abrir(`/business?conta=${EMPRESA.id}&secao=vitrine&pagina=catalogo`, [
       { metodo: "GET", caminho: `${C}/vitrine/itens`, corpo: ITENS },
-      { metodo: "GET", caminho: `${C}/vitrine/fonte`, corpo: null, vezes: 1 },
+      { metodo: "GET", caminho: `${C}/vitrine/fonte`, status: 404, corpo: { code: "NAO_ENCONTRADO" }, vezes: 1 },
       { metodo: "GET", caminho: `${C}/vitrine/fonte`, corpo: { url: "https://loja.exemplo/feed.xml", formato: "xml", frequencia: "manual", proxima_em: null } },
       { metodo: "PUT", caminho: `${C}/vitrine/fonte`, corpo: {} },
       { metodo: "GET", caminho: `${C}/vitrine/importacoes`, corpo: [{ id: "i9", em: "2026-12-30T10:00:00Z", origem: "URL", ligados: 4, recusados: 1, situacao: "falhou", motivo: "XML inválido" }] },

@@ -1,7 +1,9 @@
 "use client";
 // The company's side of the showcase: the feed's publication, sponsored
 // campaigns with their reports, smart links with QR codes and the numbers.
+import { useQuery } from "@tanstack/react-query";
 import { useMemo, useState, type ChangeEvent, type FormEvent } from "react";
+import { FalhaDaApi } from "@/fundacao/api";
 import { AreaDeTexto, Botao, Campo, Dialogo, DialogoDeConfirmacao } from "@/fundacao/kit";
 import { useToast } from "@/fundacao/layout";
 import { useBaixarArquivo } from "@/fundacao/ponte";
@@ -11,7 +13,7 @@ import { dataCurta, reais } from "../regras";
 import {
   ABAS_DAS_CAMPANHAS, alturaDaBarra, arquivoDoQr, CANAIS_DOS_LINKS, conferirCampanha, conferirEdicaoDaCampanha, contagem, erroDaUrlDoFeed,
   estadoMostrado, FORMATOS_DO_FEED, FREQUENCIAS_DO_FEED, hojeLocal, NEUTRALIDADE, periodo, rotuloDoCanal, SITUACOES_DOS_LINKS,
-  SO_COM_CNPJ, somarDias, somarPor, TAMANHO_MAXIMO_DO_FEED, taxaDeClique, type Campanha, type LinhaDoRelatorio, type ValoresDaCampanha,
+  chaveDaVitrine, SO_COM_CNPJ, somarDias, somarPor, TAMANHO_MAXIMO_DO_FEED, taxaDeClique, type Campanha, type LinhaDoRelatorio, type ValoresDaCampanha,
 } from "../vitrine";
 import { Alerta, Alternancia, Leitura, Numero, Paginacao, useConsole, usePode } from "./comum";
 import {
@@ -78,7 +80,16 @@ function PaginaDePublicacao() {
 }
 
 function FonteDoFeed() {
-  const fonte = useLerDaVitrine<Fonte | null>(["fonte"], "/fonte");
+  const { conta, acesso } = useConsole();
+  // A company without a source yet may be answered 404: that is no source.
+  const fonte = useQuery({
+    queryKey: chaveDaVitrine(conta, "fonte"),
+    queryFn: () => pedir<Fonte | null>(acesso, "GET", "/business/{}/vitrine/fonte", [conta]).catch((e: unknown) => {
+      if (e instanceof FalhaDaApi && e.status === 404) return null;
+      throw e;
+    }),
+    retry: false,
+  });
   return (
     <section className="bz-cartao" aria-labelledby="bz-fonte">
       <h2 id="bz-fonte">Fonte do feed</h2>
