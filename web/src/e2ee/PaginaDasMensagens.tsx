@@ -7,6 +7,7 @@ import { Suspense, useEffect, useMemo, useState, type ReactNode } from "react";
 import { Avatar, IconeDoCelular, lerPresenca } from "@/fundacao/kit";
 import { enderecoDaSecao } from "@/fundacao/layout";
 import { PortaoDaSessao, useEu, useSessao } from "@/fundacao/sessao";
+import { LinkDaVitrine } from "@/vitrine";
 import { AbaDasChamadas, AvisoDeNotificacoes, MenuDaConversa, PainelDeContatos, useMenuDaLinha } from "./ColunaDasMensagens";
 import { DialogoDeNovaConversa } from "./NovaConversa";
 import { compararIds } from "./ordem";
@@ -108,6 +109,8 @@ function Mensagens() {
             <Link href="/parear" aria-label="Ler QR code para entrar em outro aparelho" title="Ler QR code para entrar em outro aparelho">
               <IconeDoCelular nome="camera" tamanho={20} />
             </Link>
+            {/* The shopping assistant, when the showcase is open to the account. */}
+            <LinkDaVitrine />
             <Link href={enderecoDaSecao("perfil", "/mensagens")} aria-label="Seu perfil" className="mensagens__eu">
               <Avatar nome={eu.data?.nome_de_exibicao || eu.data?.username || "Você"} tamanho={28} semente={conta ?? undefined} imagem={eu.data?.avatar} />
             </Link>

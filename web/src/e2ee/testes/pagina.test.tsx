@@ -25,6 +25,7 @@ vi.mock("@/fundacao/sessao/ProvedorDeSessao", () => ({
   useSessao: () => ({ situacao: estado.situacao, acesso: "acesso-1", conta: "1" }),
 }));
 vi.mock("../carregar", () => ({ carregarE2ee: estado.carregarE2ee }));
+vi.mock("@/vitrine", () => ({ LinkDaVitrine: () => null }));
 vi.mock("@/fundacao/sessao/useEu", () => ({ useEu: () => ({ data: { conta: "1", username: "eu", avatar: null } }) }));
 vi.mock("@/nucleo", async (original) => ({ ...(await original<object>()), useNucleo: () => ({ marcar: () => null }) }));
 vi.mock("../motor", () => ({
