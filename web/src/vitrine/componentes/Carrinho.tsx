@@ -186,7 +186,7 @@ function Conteudo() {
         <p className="vitrine-nota">lojas de fora: a compra acontece na loja de origem</p>
         {favoritos.isError ? <p role="alert">Não consegui carregar agora. Tente de novo em instantes.</p>
           : marcados.length === 0 ? <p>Nada na lista ainda. Favorite um produto na conversa ou na página dele e ele aparece aqui com a melhor oferta de hoje.</p> : (
-            <ul className="vitrine-lista-de-favoritos">{marcados.map((f) => <ItemDaLista key={f.produto.id} entrada={f} />)}</ul>
+            <ul className="vitrine-lista-de-favoritos vitrine-lista-de-compras">{marcados.map((f) => <ItemDaLista key={f.produto.id} entrada={f} />)}</ul>
           )}
         <p className="vitrine-nota">O Pirela pode receber comissão por compras feitas pelos links “Ver na loja”. Isso não muda o Score nem a ordem.</p>
       </section>
