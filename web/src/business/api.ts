@@ -1,6 +1,6 @@
 // The business console's REST contract: every "/business…" path, built
 // with its ids encoded, and the failure text of an action.
-import { chamarApi, explicarFalha, FalhaDaApi, SemRede } from "@/fundacao/api";
+import { chamarApi, explicarFalha, FalhaDaApi, lerBytesDaApi } from "@/fundacao/api";
 import { BASE_DA_API } from "@/fundacao/config";
 import { montarCaminho } from "@/fundacao/api/operacoes";
 
@@ -46,7 +46,7 @@ export function enviarArquivo<T = unknown>(acesso: string | null, modelo: string
  */
 export function baixarDaApi(acesso: string | null, modelo: string, parametros: readonly (string | number)[], consulta: Record<string, string> = {}): Promise<Blob> {
   const busca = new URLSearchParams(consulta).toString();
-  return lerBytes(acesso, BASE_DA_API + montarCaminho(modelo, parametros) + (busca ? `?${busca}` : ""));
+  return lerBytesDaApi(BASE_DA_API + montarCaminho(modelo, parametros) + (busca ? `?${busca}` : ""), acesso);
 }
 
 /**
@@ -65,28 +65,7 @@ export function baixarEnderecoDaApi(acesso: string | null, endereco: string): Pr
   if (alvo.origin !== api.origin || !alvo.pathname.startsWith(api.pathname.replace(/\/?$/, "/"))) {
     return Promise.reject(new FalhaDaApi({ codigo: "ENDERECO_DE_FORA", status: 0, traceId: null, tentarEm: null, mensagem: null }));
   }
-  return lerBytes(acesso, alvo.href);
-}
-
-async function lerBytes(acesso: string | null, endereco: string): Promise<Blob> {
-  const cabecalhos = new Headers();
-  if (acesso) cabecalhos.set("authorization", `Bearer ${acesso}`);
-  let resposta: Response;
-  try {
-    resposta = await fetch(endereco, { headers: cabecalhos, credentials: "same-origin" });
-  } catch {
-    throw new SemRede();
-  }
-  if (resposta.ok) return resposta.blob();
-  let erro: Record<string, unknown> = {};
-  try {
-    const corpo: unknown = JSON.parse(await resposta.text());
-    if (corpo !== null && typeof corpo === "object") erro = corpo as Record<string, unknown>;
-  } catch {
-    // not JSON: the status alone tells the failure
-  }
-  const texto = (v: unknown) => (typeof v === "string" && v !== "" ? v : null);
-  throw new FalhaDaApi({ codigo: texto(erro.code), status: resposta.status, traceId: texto(erro.trace_id), tentarEm: null, mensagem: texto(erro.message) });
+  return lerBytesDaApi(alvo.href, acesso);
 }
 
 /** The API's own message when it gave one, else the page-wide wording. */

@@ -120,3 +120,21 @@ export async function chamarApiEmFluxo(
   if (resposta.status < 200 || resposta.status > 299 || !resposta.body) throw falhaDe(resposta, await lerJson(resposta));
   return resposta.body;
 }
+
+/**
+ * The bytes at an address on the API's host (an export, an uploaded video),
+ * with the bearer token; a failure's JSON body is read as any REST failure.
+ * The caller makes sure the address is the API's, so the token stays there.
+ */
+export async function lerBytesDaApi(endereco: string, acesso: string | null | undefined): Promise<Blob> {
+  const cabecalhos = new Headers();
+  if (acesso) cabecalhos.set("authorization", `Bearer ${acesso}`);
+  let resposta: Response;
+  try {
+    resposta = await fetch(endereco, { headers: cabecalhos, credentials: "same-origin" });
+  } catch {
+    throw new SemRede();
+  }
+  if (resposta.status < 200 || resposta.status > 299) throw falhaDe(resposta, await lerJson(resposta));
+  return resposta.blob();
+}

@@ -1,4 +1,4 @@
-export { chamarApi, chamarApiEmFluxo, FalhaDaApi, SemRede, lerTentarEm } from "./cliente";
+export { chamarApi, chamarApiEmFluxo, lerBytesDaApi, FalhaDaApi, SemRede, lerTentarEm } from "./cliente";
 export * from "./operacoes";
 export { chavesDeConsulta } from "./chaves";
 export { explicarFalha } from "./explicarFalha";
