@@ -41,3 +41,20 @@ export function regrasDaTurma({ papel = "professor" } = {}) {
     { metodo: "DELETE", prefixo: `${BASE}/pessoas/`, status: 204 },
   ];
 }
+
+const fonte = (numero, extra = {}) => ({
+  id: `f${numero}`, numero, titulo: `Capítulo ${numero}`, tipo: "pdf", detalhe: null, url: null, ativa: numero === 1, ...extra,
+});
+
+/** The class's notebook with `quantas` sources: the first two with an address (one not https), the first active. */
+export function regrasDoCaderno({ quantas = 2, disponivel = true } = {}) {
+  const fontes = Array.from({ length: quantas }, (_, i) => fonte(i + 1));
+  fontes[0] = { ...fontes[0], titulo: "Ecologia do brejo", url: "https://escola.exemplo.br/ecologia.pdf", detalhe: "PDF · 32 páginas" };
+  if (fontes[1]) fontes[1] = { ...fontes[1], titulo: "Blog antigo", tipo: "link", url: "http://blog.exemplo.com/brejo" };
+  return [
+    { metodo: "GET", caminho: `${BASE}/caderno`, status: 200, corpo: { titulo: null, resumo: null, fontes, perguntas: [], pode_editar: true, disponivel } },
+    { metodo: "POST", caminho: `${BASE}/caderno/perguntas`, status: 200, corpo: {
+      id: "q1", pergunta: "O que come o girino?", resposta: "Algas e restos de plantas.", recusada: false, citacoes: [{ fonte: 1, local: "p. 87" }],
+    } },
+  ];
+}

@@ -6,7 +6,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import { criarApiDeTeste, regrasDosCanais } from "../apoio/api-de-teste.mjs";
-import { regrasDaTurma } from "../apoio/turmas.mjs";
+import { regrasDaTurma, regrasDoCaderno } from "../apoio/turmas.mjs";
 import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
 import { construirBanca, servirBanca } from "./banca.mjs";
 
@@ -41,9 +41,13 @@ afterEach(async () => {
   ctx = undefined;
 });
 
-async function abrir(busca, { papel, opcoes = {} } = {}) {
-  api.roteiro([...regrasDaTurma({ papel }), ...regrasDosCanais({ escolar: true, ...opcoes })]);
+async function abrir(busca, { papel, opcoes = {}, regras = [] } = {}) {
+  api.roteiro([...regras, ...regrasDaTurma({ papel }), ...regrasDosCanais({ escolar: true, ...opcoes })]);
   ctx = await navegador.newContext({ viewport: { width: 1200, height: 800 }, ignoreHTTPSErrors: true, acceptDownloads: true });
+  await ctx.addInitScript(() => {
+    window.__abertas = [];
+    window.open = (...args) => (window.__abertas.push(args), null);
+  });
   await encaminharApi(ctx, api, banca.origem);
   const pagina = await ctx.newPage();
   await pagina.goto(`${banca.origem}/?${busca}`);
@@ -132,6 +136,41 @@ describe("class page", () => {
   it("without a class in the address it says so", async () => {
     const pagina = await abrir("peca=turma&servidor=100");
     await pagina.getByText("O endereço não aponta para uma turma.").waitFor(ESPERA);
+  });
+});
+
+describe("AI notebook", () => {
+  it("50 sources close the add button; only an https address is a link, opened without opener; a question comes back cited", async () => {
+    const pagina = await abrir("peca=turma&servidor=100&turma=900&secao=caderno", { regras: regrasDoCaderno({ quantas: 50 }) });
+    await pagina.getByRole("heading", { name: "Caderno IA · 50 fontes" }).waitFor(ESPERA);
+    const fontes = pagina.getByRole("region", { name: "Fontes" });
+    await fontes.getByText("1 de 50 ativa").waitFor(ESPERA);
+    const adicionar = fontes.getByRole("button", { name: "Adicionar fonte" });
+    assert.equal(await adicionar.isDisabled(), true);
+    assert.equal(await adicionar.getAttribute("title"), "O caderno já tem 50 fontes.");
+    assert.equal(await fontes.getByRole("link", { name: "Blog antigo" }).count(), 0);
+    await fontes.getByText("Blog antigo").waitFor(ESPERA);
+    await fontes.getByRole("link", { name: "Ecologia do brejo" }).click();
+    assert.deepEqual(await pagina.evaluate(() => window.__abertas), [["https://escola.exemplo.br/ecologia.pdf", "_blank", "noopener,noreferrer"]]);
+
+    await pagina.getByLabel("Sua pergunta").fill("  O que come o girino? ");
+    await pagina.getByRole("button", { name: "Perguntar" }).click();
+    await pagina.getByText("Algas e restos de plantas.").waitFor(ESPERA);
+    assert.deepEqual(JSON.parse(recebidos("POST", "/guilds/100/turmas/900/caderno/perguntas")[0].corpo), { pergunta: "O que come o girino?" });
+    await pagina.getByRole("button", { name: "[1] p. 87" }).click();
+    assert.equal(await fontes.locator(".caderno__fonte--citada").count(), 1);
+  });
+
+  it("without a model the questions wait, and a too short title is refused before any call", async () => {
+    const pagina = await abrir("peca=turma&servidor=100&turma=900&secao=caderno", { regras: regrasDoCaderno({ disponivel: false }) });
+    await pagina.getByText(/ainda não tem um modelo de IA configurado nesta plataforma\. As fontes já ficam guardadas/).waitFor(ESPERA);
+    assert.equal(await pagina.getByLabel("Sua pergunta").isDisabled(), true);
+    await pagina.getByRole("region", { name: "Fontes" }).getByRole("button", { name: "Adicionar fonte" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Adicionar fonte" });
+    await dialogo.getByLabel("Título").fill("A");
+    await dialogo.getByRole("button", { name: "Adicionar fonte" }).click();
+    await dialogo.getByText("De 2 a 120 caracteres.").waitFor(ESPERA);
+    assert.equal(recebidos("POST", "/guilds/100/turmas/900/caderno/fontes").length, 0);
   });
 });
 

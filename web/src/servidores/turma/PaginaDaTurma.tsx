@@ -17,6 +17,7 @@ import { useCanais, useSalasDeVoz } from "../canais/ganchos";
 import { chaveDasTurmas } from "../canais/turmas";
 import { PainelDeVoz } from "../voz/PainelDeVoz";
 import * as api from "./api";
+import { CadernoDaTurma } from "./CadernoDaTurma";
 import {
   AVISO_MAXIMO, chipDaAtividade, COMENTARIO_MAXIMO, dataCurta, enderecoDaTurma, ensina, gereATurma, lerSecaoDaTurma, linhaDaAtividade,
   notaValida, pendentes, pontosValidos, ROTULOS_DOS_PAPEIS, seloDaTurma, tamanhoDoArquivo, TIPOS_DE_ATIVIDADE, TITULO_MAXIMO,
@@ -76,7 +77,7 @@ function Turma() {
         {secao === "mural" ? <Mural ctx={ctx} /> : null}
         {secao === "atividades" ? <Atividades ctx={ctx} /> : null}
         {secao === "pessoas" ? <Pessoas ctx={ctx} pessoas={pessoas.data} /> : null}
-        {secao === "caderno" ? <header className="turma__cabecalho"><h1>Caderno IA</h1><p>Estude com as fontes da turma</p></header> : null}
+        {secao === "caderno" ? <CadernoDaTurma servidor={servidor} turma={turma.id} /> : null}
         {secao === "canal" ? <CanalDaTurma ctx={ctx} canal={q.get("canal")} /> : null}
       </main>
     </div>
