@@ -28,6 +28,8 @@ import { ListaDeMembros } from "../membros/ListaDeMembros";
 import { CaixaDeMencoes } from "./CaixaDeMencoes";
 import { Retomar } from "./Retomar";
 import { PainelDeFixadas, PainelDeTopicos, PainelDoTopico } from "./Paineis";
+import { ConversaDoCanal } from "../conversa/ConversaDoCanal";
+import { ProtecaoContraAssedio } from "../moderacao/ProtecaoContraAssedio";
 import { ESTREITA_ATE, MEMBROS_AO_LADO_DESDE, ProvedorDaPagina, useLarguraDaJanela, usePagina } from "./estado";
 import { dataDoSilencio, useItensDeNotificacao } from "./notificacoes";
 import { PainelDeVoz, usePalcoAoVivo } from "../voz/PainelDeVoz";
@@ -357,7 +359,21 @@ function Canais() {
     if (idDoServidor && canal && (canal.tipo === "voz" || canal.tipo === "palco")) {
       return <PainelDeVoz key={canal.id} servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? ""} canal={canal} />;
     }
-    return <div className="conversa" data-canal={idDoCanal} />;
+    if (!idDoServidor || (canal && (canal.tipo === "forum"))) {
+      return <div className="conversa" data-canal={idDoCanal} />;
+    }
+    return (
+      <div className="conversa" data-canal={idDoCanal}>
+        <ProtecaoContraAssedio />
+        <ConversaDoCanal key={idDoCanal} servidor={idDoServidor} canal={idDoCanal}
+          aoAbrirTopico={(t) => pagina.mudar({ topicos: false, topico: { id: t.id, canal: idDoCanal, nome: t.nome } })}
+          aoAbrirCartao={(conta) => {
+            const el = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+            const r = el?.getBoundingClientRect();
+            pagina.mudar({ cartao: { servidor: idDoServidor, conta, origem: "mensagem", x: r?.right ?? 0, y: r?.top ?? 0, devolverFoco: el } });
+          }} />
+      </div>
+    );
   })();
 
   const colunaDeCanais = idDoServidor ? (
@@ -392,7 +408,7 @@ function Canais() {
             {principal}
             {emConversa && pagina.fixadas ? <PainelDeFixadas servidor={idDoServidor!} canal={canal!.id} /> : null}
             {emConversa && pagina.topicos ? <PainelDeTopicos canal={canal!.id} /> : null}
-            {emConversa && pagina.topico?.canal === canal!.id ? <PainelDoTopico /> : null}
+            {emConversa && pagina.topico?.canal === canal!.id ? <PainelDoTopico servidor={idDoServidor!} /> : null}
             {membrosAoLado && pagina.membros && idDoServidor ? (
               <aside className="coluna-de-membros" aria-label="Membros">
                 <ListaDeMembros servidor={idDoServidor} aoAbrirCartao={abrirCartao("lista")} />

@@ -10,6 +10,7 @@ import { useSessao } from "@/fundacao/sessao";
 import { useMembros, usePode } from "../ganchos";
 import { nomeDoMembro } from "../tipos";
 import { usePagina } from "./estado";
+import { ConversaDoCanal } from "../conversa/ConversaDoCanal";
 
 interface Fixada {
   mensagem: string;
@@ -143,12 +144,14 @@ export function PainelDeTopicos({ canal }: { canal: string }) {
 }
 
 /** The open thread: the same conversation view, for the thread's channel. */
-export function PainelDoTopico() {
+export function PainelDoTopico({ servidor }: { servidor: string }) {
   const pagina = usePagina();
   if (!pagina.topico) return null;
   return (
     <Painel titulo={pagina.topico.nome} aoFechar={() => pagina.mudar({ topico: null })}>
-      <div className="conversa" data-canal={pagina.topico.id} data-topico="" />
+      <div className="conversa" data-canal={pagina.topico.id} data-topico="">
+        <ConversaDoCanal key={pagina.topico.id} servidor={servidor} canal={pagina.topico.id} topico={{ nome: pagina.topico.nome }} />
+      </div>
     </Painel>
   );
 }
