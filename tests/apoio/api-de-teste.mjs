@@ -61,6 +61,7 @@ import { catalogoDeTeste, criarVitrineDeTeste } from "./vitrine-de-teste.mjs";
 import { criarAssistenteDeTeste, enviarEmPedacos } from "./assistente-de-teste.mjs";
 export { regrasDoCanal, idDaMensagem } from "./mensagens-do-canal.mjs";
 import { criarLojasDeTeste } from "./lojas-de-teste.mjs";
+import { criarConversaDoCanal } from "./conversa-do-canal.mjs";
 export { CAFE, DOCES, PIX_DE_TESTE } from "./lojas-de-teste.mjs";
 export { regrasDosCanais, BREJO, LAGOA, EVERYONE_DO_BREJO, CANAIS_DO_BREJO, MEMBROS_DO_BREJO } from "./canais.mjs";
 
@@ -169,6 +170,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
   base = base.replace(/\/+$/, "");
   const estado = { regras: [], registro: [], ordem: 0, contador: 0, vitrine: criarVitrineDeTeste() };
   const mensagens = criarMensagensDiretas();
+  const conversa = criarConversaDoCanal();
   const salas = criarSalasDeVoz();
   const contas = criarContasDeTeste();
   const doServidor = criarConfiguracoesDoServidor();
@@ -179,6 +181,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
     porta: 0,
     base,
     mensagens,
+    conversa,
     salas,
     contas,
     servidor: doServidor,
@@ -199,6 +202,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
       estado.vitrine.limpar();
       contas.limpar();
       doServidor.limpar();
+      conversa.limpar();
       lojas.limpar();
       assistente.limpar();
     },
@@ -268,7 +272,7 @@ export function criarApiDeTeste({ certificados, base = "/api/v1", porta = 0 }) {
         if (caminho === null) return json(res, 404, { code: "NAO_ENCONTRADO" });
         const regra = estado.regras.find((r) => casa(r, req.method, caminho));
         if (!regra) {
-          return mensagens.atender(req, res, caminho, corpo, json) || salas.atender(req, res, caminho, corpo, json)
+          return conversa.atender(req, res, caminho, corpo, json) || mensagens.atender(req, res, caminho, corpo, json) || salas.atender(req, res, caminho, corpo, json)
             || contas.atender(req, res, caminho, corpo, json) || doServidor.atender(req, res, caminho, corpo, json)
             || lojas.atender(req, res, caminho, corpo, json)
             || assistente.atender(req, res, caminho, corpo, json)

@@ -186,8 +186,11 @@ export function ConversaDoCanal(props: PropsDaConversa) {
 
   // Older pages when near the top; the visible messages keep their place.
   const alturaAntes = useRef<number | null>(null);
+  // A ref, since scroll events come faster than renders.
+  const carregando = useRef(false);
   const carregarAntigas = useCallback(() => {
-    if (!acesso || carregandoAntigas || fim || !lista || lista.length === 0) return;
+    if (!acesso || carregando.current || fim || !lista || lista.length === 0) return;
+    carregando.current = true;
     setCarregandoAntigas(true);
     clienteDoCanal.mensagens(acesso, canal, lista[0]!.id).then((v) => {
       const pagina = lerPagina(v);
@@ -200,8 +203,11 @@ export function ConversaDoCanal(props: PropsDaConversa) {
       setLista((l) => (l ? comPaginaAntiga(l, pagina) : pagina));
     }, (e: unknown) => {
       console.warn("não consegui buscar mensagens anteriores", e);
-    }).finally(() => setCarregandoAntigas(false));
-  }, [acesso, canal, carregandoAntigas, fim, lista, semearReacoes]);
+    }).finally(() => {
+      carregando.current = false;
+      setCarregandoAntigas(false);
+    });
+  }, [acesso, canal, fim, lista, semearReacoes]);
 
   useLayoutEffect(() => {
     const f = fita.current;

@@ -1,0 +1,236 @@
+// The channel conversation view in headless Chromium: the servers' bench
+// against the stand-in API (channel histories of conversa-do-canal.mjs) and
+// the stand-in gateway. Run: node --test tests/servidores/conversa.test.mjs
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { criarApiDeTeste, regrasDosCanais } from "../apoio/api-de-teste.mjs";
+import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
+import { construirBanca, servirBanca } from "./banca.mjs";
+import { iniciarGateway } from "../gateway/gateway-de-teste.mjs";
+
+const require = createRequire(path.join(WEB, "package.json"));
+const { chromium } = require("playwright-core");
+const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
+const ESPERA = { timeout: 20_000 };
+
+let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx, gateway;
+
+before(async () => {
+  pastaDaCa = certificados();
+  gateway = await iniciarGateway({ conta: "1" });
+  gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
+  pastaDaBanca = await construirBanca({ NEXT_PUBLIC_ENDERECO_DO_GATEWAY: gateway.endereco });
+  [api, banca, navegador] = await Promise.all([
+    criarApiDeTeste({ certificados: pastaDaCa }),
+    servirBanca(pastaDaBanca),
+    chromium.launch({ executablePath: CHROMIUM }),
+  ]);
+});
+
+after(async () => {
+  await navegador?.close();
+  await banca?.fechar();
+  await api?.fechar();
+  await gateway?.fechar();
+  fs.rmSync(pastaDaCa, { recursive: true, force: true });
+  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
+});
+
+beforeEach(() => api.limpar());
+afterEach(async () => {
+  await ctx?.close();
+  ctx = undefined;
+});
+
+async function abrir(canal = "10", { opcoes = {}, regras = [], viewport = { width: 1200, height: 800 } } = {}) {
+  api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
+  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true, colorScheme: "dark" });
+  await encaminharApi(ctx, api, banca.origem);
+  const pagina = await ctx.newPage();
+  await pagina.goto(`${banca.origem}/?peca=canais&servidor=100&canal=${canal}`);
+  return pagina;
+}
+
+const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
+const fita = (pagina) => pagina.getByRole("log", { name: "Mensagens em #geral" });
+const linhas = (pagina) => fita(pagina).locator("[data-mensagem]");
+
+async function esperarAte(condicao, oque = "condição") {
+  const fim = Date.now() + 20_000;
+  while (!(await condicao())) {
+    if (Date.now() > fim) throw new Error(`tempo esgotado: ${oque}`);
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+}
+
+async function subirAteOComeco(pagina) {
+  const boasVindas = pagina.getByRole("heading", { name: "Bem-vindo(a) a #geral!" });
+  const fim = Date.now() + 30_000;
+  while (!(await boasVindas.isVisible())) {
+    if (Date.now() > fim) throw new Error("não chegou ao começo");
+    await fita(pagina).evaluate((f) => { f.scrollTop = 0; f.dispatchEvent(new Event("scroll")); });
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+}
+
+const idsNaTela = (pagina) => linhas(pagina).evaluateAll((l) => l.map((e) => e.getAttribute("data-mensagem")));
+
+describe("history", () => {
+  it("scrolls back through 500 messages page by page, keeping the visible ones in place", async () => {
+    const historia = api.conversa.historia("10", 500);
+    const pagina = await abrir();
+    await fita(pagina).getByText("mensagem 500", { exact: true }).waitFor(ESPERA);
+    assert.equal(await linhas(pagina).count(), 50);
+    // One older page: what was on screen stays where it was.
+    const alvo = fita(pagina).getByText("mensagem 451", { exact: true });
+    await fita(pagina).evaluate((f) => { f.scrollTop = 0; });
+    await esperarAte(async () => (await linhas(pagina).count()) === 100, "segunda página");
+    const caixa = await alvo.boundingBox();
+    const rolagem = await fita(pagina).evaluate((f) => f.scrollTop);
+    assert.ok(rolagem > 200, `a rolagem foi corrigida (${rolagem})`);
+    assert.ok(caixa.y > -2000);
+    await subirAteOComeco(pagina);
+    assert.deepEqual(await idsNaTela(pagina), historia.map((m) => m.id));
+    const antigas = api.requisicoes().filter((r) => r.metodo === "GET" && r.caminho === "/channels/10/messages" && r.url.includes("antes="));
+    // Ten pages of 50, then the empty one that ends the history.
+    assert.equal(antigas.length, 10);
+    assert.equal(new URL(antigas[0].url, "https://x").searchParams.get("antes"), historia[450].id);
+  });
+
+  it("live messages while scrolled up count on the button; the bottom clears it", async () => {
+    api.conversa.historia("10", 120);
+    const pagina = await abrir();
+    await fita(pagina).getByText("mensagem 120", { exact: true }).waitFor(ESPERA);
+    await fita(pagina).evaluate((f) => { f.scrollTop = f.scrollHeight / 2; f.dispatchEvent(new Event("scroll")); });
+    for (const m of api.conversa.acrescentar("10", 3)) gateway.emitir("message.created", m);
+    const botao = pagina.getByRole("button", { name: "3 mensagens novas ↓" });
+    await botao.waitFor(ESPERA);
+    await fita(pagina).getByText("mensagem 123", { exact: true }).waitFor({ state: "attached", ...ESPERA });
+    await botao.click();
+    await botao.waitFor({ state: "detached", ...ESPERA });
+    await fita(pagina).getByText("mensagem 123", { exact: true }).waitFor({ state: "visible", ...ESPERA });
+    // At the bottom, a new newest marks the channel read up to it.
+    const [ultimaNova] = api.conversa.acrescentar("10", 1);
+    gateway.emitir("message.created", ultimaNova);
+    const ultima = ultimaNova.id;
+    await esperarAte(() => recebidos("POST", "/channels/10/read").some((r) => JSON.parse(r.corpo).ate === ultima), "marcar lido");
+  });
+
+  it("after a drop with 150 messages missed, the latest page replaces the list and older pages close the hole", async () => {
+    api.conversa.historia("10", 60);
+    const pagina = await abrir();
+    await fita(pagina).getByText("mensagem 60", { exact: true }).waitFor(ESPERA);
+    await esperarAte(() => gateway.prontas() === 1, "conectado");
+    api.conversa.acrescentar("10", 150);
+    gateway.derrubar();
+    await fita(pagina).getByText("mensagem 210", { exact: true }).waitFor(ESPERA);
+    // No silent hole: what shows is one unbroken run.
+    const ids = await idsNaTela(pagina);
+    const todas = api.conversa.mensagens("10").map((m) => m.id);
+    const inicio = todas.indexOf(ids[0]);
+    assert.deepEqual(ids, todas.slice(inicio));
+    await subirAteOComeco(pagina);
+    assert.deepEqual(await idsNaTela(pagina), todas);
+  });
+});
+
+describe("composer", () => {
+  it("a chosen mention goes as its token, the same name in code as typed; the view shows the sent message once", async () => {
+    api.conversa.historia("10", 3);
+    const pagina = await abrir();
+    const caixa = pagina.getByRole("textbox", { name: "Conversar em #geral" });
+    await caixa.waitFor(ESPERA);
+    await fita(pagina).getByText("mensagem 3", { exact: true }).waitFor(ESPERA);
+    await esperarAte(() => gateway.prontas() === 1, "conectado");
+    await caixa.click();
+    await caixa.pressSequentially("oi @Gir");
+    await pagina.getByRole("option", { name: /Girino/ }).waitFor(ESPERA);
+    await caixa.press("Enter");
+    await caixa.pressSequentially("e `@Girino` fica");
+    await caixa.press("Enter");
+    await esperarAte(() => recebidos("POST", "/channels/10/messages").length > 0, "envio");
+    assert.equal(JSON.parse(recebidos("POST", "/channels/10/messages")[0].corpo).conteudo, "oi <@3> e `@Girino` fica");
+    assert.equal(await caixa.inputValue(), "");
+    await esperarAte(async () => (await linhas(pagina).count()) === 4, "a enviada na lista");
+    await new Promise((ok) => setTimeout(ok, 300));
+    assert.equal(await linhas(pagina).count(), 4);
+  });
+
+  it("a backed-off message shows its state, then lands; the reconnecting line counts the waiting ones", async () => {
+    api.conversa.historia("10", 3);
+    let recusar = true;
+    api.conversa.roteiro = () => (recusar ? { status: 429, corpo: { code: "RATE_LIMITED" }, cabecalhos: { "retry-after": "2" } } : null);
+    const pagina = await abrir();
+    const caixa = pagina.getByRole("textbox", { name: "Conversar em #geral" });
+    await fita(pagina).getByText("mensagem 3", { exact: true }).waitFor(ESPERA);
+    await esperarAte(() => gateway.prontas() === 1, "conectado");
+    await caixa.fill("devagar");
+    await caixa.press("Enter");
+    const emVoo = pagina.locator(".conversa__item--em-voo");
+    await emVoo.getByText("devagar").waitFor(ESPERA);
+    await esperarAte(() => recebidos("POST", "/channels/10/messages").length >= 1, "primeira tentativa");
+    recusar = false;
+    await emVoo.waitFor({ state: "detached", ...ESPERA });
+    await fita(pagina).locator("[data-mensagem]").getByText("devagar").waitFor(ESPERA);
+    const nonces = new Set(recebidos("POST", "/channels/10/messages").map((r) => JSON.parse(r.corpo).nonce));
+    assert.equal(nonces.size, 1);
+
+    // Offline: the line says the own message waits.
+    gateway.estado.tokens = { has: () => false };
+    gateway.derrubar();
+    await pagina.getByText(/^Reconectando\. Sua mensagem sai normalmente/).waitFor(ESPERA);
+    recusar = true;
+    await caixa.fill("depois");
+    await caixa.press("Enter");
+    await pagina.getByText(/1 mensagem sua espera a confirmação e sai sozinha quando a rede voltar\.$/).waitFor(ESPERA);
+    recusar = false;
+    gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
+  });
+
+  it("a known command is invoked with its app instead of posted; an eleventh file is refused", async () => {
+    api.conversa.historia("10", 1);
+    api.conversa.comandos["10"] = [{ comando: "dado", descricao: "Rola um dado", app: "55", nome_do_app: "Dados" }];
+    const pagina = await abrir();
+    const caixa = pagina.getByRole("textbox", { name: "Conversar em #geral" });
+    await pagina.getByText(/digite \/ para comandos/).waitFor(ESPERA);
+    await caixa.pressSequentially("/da");
+    await pagina.getByText("Comandos que correspondem").waitFor(ESPERA);
+    await caixa.press("Tab");
+    assert.equal(await caixa.inputValue(), "/dado ");
+    await caixa.pressSequentially("2d6");
+    await caixa.press("Enter");
+    await pagina.getByText("Comando enviado ao app. A resposta aparece aqui.").waitFor(ESPERA);
+    assert.equal(api.conversa.invocacoes.length, 1);
+    const [inv] = api.conversa.invocacoes;
+    assert.deepEqual([inv.texto, inv.app], ["/dado 2d6", "55"]);
+    assert.match(inv.nonce, /^[0-9a-f]{32}$/);
+    assert.equal(recebidos("POST", "/channels/10/messages").length, 0);
+
+    const arquivos = Array.from({ length: 11 }, (_, i) => ({ name: `f${i}.txt`, mimeType: "text/plain", buffer: Buffer.from("x") }));
+    api.regra({ metodo: "POST", prefixo: "/channels/10/attachments", status: 200, corpo: { id: "900" }, atraso_ms: 10_000 });
+    await pagina.locator('.compositor-do-canal input[type="file"]').setInputFiles(arquivos);
+    await pagina.getByText("Uma mensagem leva até 10 arquivos.").waitFor(ESPERA);
+    await pagina.getByText("Aguarde os arquivos terminarem de subir para enviar.").waitFor(ESPERA);
+    await esperarAte(() => recebidos("POST", "/channels/10/attachments").length === 10, "dez envios");
+    await new Promise((ok) => setTimeout(ok, 300));
+    assert.equal(recebidos("POST", "/channels/10/attachments").length, 10);
+  });
+});
+
+describe("states", () => {
+  it("an unknown channel and a read-only one", async () => {
+    api.conversa.historia("10", 2);
+    // Seeing without sending.
+    const pagina = await abrir("10", { regras: [{ metodo: "GET", prefixo: "/guilds/100/members/1/permissions", status: 200, corpo: { efetiva: "1", passos: [] } }] });
+    await fita(pagina).getByText("mensagem 2", { exact: true }).waitFor(ESPERA);
+    await pagina.getByText("Somente a moderação pode publicar neste canal. Você pode reagir às mensagens.").waitFor(ESPERA);
+    assert.equal(await pagina.getByRole("textbox", { name: "Conversar em #geral" }).count(), 0);
+    api.regra({ metodo: "GET", caminho: "/channels/21/messages", status: 404, corpo: { code: "UNKNOWN_CHANNEL" } });
+    await pagina.getByRole("navigation", { name: "Canais" }).getByRole("link", { name: /duvidas/ }).click();
+    await pagina.getByText("Este canal não está aqui").waitFor(ESPERA);
+    await pagina.getByRole("button", { name: "Tentar de novo" }).waitFor(ESPERA);
+  });
+});
