@@ -234,3 +234,62 @@ describe("states", () => {
     await pagina.getByRole("button", { name: "Tentar de novo" }).waitFor(ESPERA);
   });
 });
+
+describe("forum", () => {
+  const FORUM = { id: "40", nome: "comunidade", tipo: "forum", posicao: 6, categoria: null, classificacao: 0 };
+  const postagem = (id, titulo, extra = {}) => ({
+    id, titulo, trecho: "Alguém sabe?", tags: [], resolvido: false, autor: "2", respostas: 1, atividade: new Date().toISOString(), ...extra,
+  });
+
+  it("filters by tag and search, publishes a post with tags and opens its conversation", async () => {
+    const { CANAIS_DO_BREJO } = await import("../apoio/canais.mjs");
+    api.conversa.historia("4001", 2);
+    const pagina = await abrir("40", {
+      opcoes: { gerente: true },
+      regras: [
+        { metodo: "GET", caminho: "/guilds/100/channels", status: 200, corpo: [...CANAIS_DO_BREJO, FORUM] },
+        { metodo: "GET", caminho: "/channels/40/forum", status: 200, corpo: {
+          tags: ["dúvida", "prova", "dica", "aviso", "extra", "outra"],
+          postagens: [
+            postagem("4000", "Revisão com <@3>", { tags: ["prova"], resolvido: true, respostas: 2 }),
+            postagem("4002", "Sumiu", { trecho: null }),
+          ],
+        } },
+        { metodo: "POST", caminho: "/channels/40/posts", status: 200, corpo: postagem("4001", "Como estudar frações", { tags: ["dúvida", "dica"], respostas: 0, autor: "1" }) },
+      ],
+    });
+    const forum = pagina.getByRole("region", { name: "Fórum comunidade" });
+    await forum.getByText("Revisão com @Girino").waitFor(ESPERA);
+    await forum.getByText("O texto desta postagem foi apagado.").waitFor(ESPERA);
+    await forum.getByText("Rã · 2 respostas · agora").waitFor(ESPERA);
+    await forum.getByRole("group", { name: "Filtrar por tag" }).getByRole("button", { name: "prova" }).click();
+    await forum.getByLabel("Buscar postagens em comunidade").fill("  frações ");
+    const ultima = () => api.requisicoes().filter((r) => r.metodo === "GET" && r.caminho === "/channels/40/forum").at(-1).url.split("?")[1];
+    await esperarAte(() => ultima() === "tag=prova&q=fra%C3%A7%C3%B5es", "tag e busca");
+    await forum.getByLabel("Buscar postagens em comunidade").fill("");
+    await esperarAte(() => ultima() === "tag=prova", "só a tag");
+    await forum.getByLabel("Buscar postagens em comunidade").fill("Como estudar frações");
+
+    await forum.getByRole("button", { name: "Nova postagem" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Nova postagem" });
+    assert.equal(await dialogo.getByLabel("Título").inputValue(), "Como estudar frações");
+    await dialogo.getByLabel("O que você quer perguntar ou contar").fill("Tenho **prova** amanhã");
+    const tags = dialogo.getByRole("group", { name: "Tags (até 5)" });
+    for (const t of ["dúvida", "dica", "prova", "aviso", "extra", "outra"]) await tags.getByRole("button", { name: t }).click();
+    await dialogo.getByText("No máximo 5 tags.").waitFor(ESPERA);
+    await tags.getByRole("button", { name: "prova" }).click();
+    await tags.getByRole("button", { name: "aviso" }).click();
+    await tags.getByRole("button", { name: "extra" }).click();
+    const previa = dialogo.getByRole("region", { name: "Prévia da postagem" });
+    await previa.locator("strong", { hasText: "prova" }).waitFor(ESPERA);
+    await dialogo.getByRole("button", { name: "Publicar" }).click();
+    await pagina.getByText("Postagem publicada.").waitFor(ESPERA);
+    const [envio] = api.requisicoes().filter((r) => r.metodo === "POST" && r.caminho === "/channels/40/posts");
+    const corpo = JSON.parse(envio.corpo);
+    assert.deepEqual({ ...corpo, nonce: undefined }, { titulo: "Como estudar frações", corpo: "Tenho **prova** amanhã", tags: ["dúvida", "dica"], anexos: [], nonce: undefined });
+    assert.match(corpo.nonce, /^[0-9a-f]{32}$/);
+    const aberta = pagina.getByRole("dialog", { name: "Como estudar frações" });
+    await aberta.getByRole("region", { name: "Postagem Como estudar frações" }).getByText("mensagem 2", { exact: true }).waitFor(ESPERA);
+    await aberta.getByRole("button", { name: "Marcar como resolvida" }).waitFor(ESPERA);
+  });
+});

@@ -195,6 +195,11 @@ export function comTokens(texto: string, mencoes: readonly { texto: string; toke
     }
     return saida;
   };
+  return foraDoCodigo(texto, trocar);
+}
+
+/** Applies `trocar` to the text outside backtick code spans; an unclosed backquote opens no span. */
+export function foraDoCodigo(texto: string, trocar: (trecho: string) => string): string {
   let saida = "";
   let i = 0;
   while (i < texto.length) {

@@ -29,6 +29,7 @@ import { CaixaDeMencoes } from "./CaixaDeMencoes";
 import { Retomar } from "./Retomar";
 import { PainelDeFixadas, PainelDeTopicos, PainelDoTopico } from "./Paineis";
 import { ConversaDoCanal } from "../conversa/ConversaDoCanal";
+import { ForumDoCanal } from "../forum/ForumDoCanal";
 import { ProtecaoContraAssedio } from "../moderacao/ProtecaoContraAssedio";
 import { ESTREITA_ATE, MEMBROS_AO_LADO_DESDE, ProvedorDaPagina, useLarguraDaJanela, usePagina } from "./estado";
 import { dataDoSilencio, useItensDeNotificacao } from "./notificacoes";
@@ -359,9 +360,14 @@ function Canais() {
     if (idDoServidor && canal && (canal.tipo === "voz" || canal.tipo === "palco")) {
       return <PainelDeVoz key={canal.id} servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? ""} canal={canal} />;
     }
-    if (!idDoServidor || (canal && (canal.tipo === "forum"))) {
-      return <div className="conversa" data-canal={idDoCanal} />;
+    if (idDoServidor && canal?.tipo === "forum") {
+      return (
+        <div className="conversa" data-canal={idDoCanal}>
+          <ForumDoCanal key={idDoCanal} servidor={idDoServidor} canal={idDoCanal} />
+        </div>
+      );
     }
+    if (!idDoServidor) return <div className="conversa" data-canal={idDoCanal} />;
     return (
       <div className="conversa" data-canal={idDoCanal}>
         <ProtecaoContraAssedio />

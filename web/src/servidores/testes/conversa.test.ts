@@ -4,6 +4,7 @@ import {
   itensDaLista, lerPagina, linhaDeReconexao, nomeDoTopico, normalizar, textoDasNovas, type MensagemDoCanal,
 } from "../conversa/historico";
 import { recusaDoArquivo } from "../conversa/CompositorDoCanal";
+import { alternarTag, comNomes, consultaDoForum, erroDoCorpo, lerForum, tagsDoCampo } from "../forum/regras";
 
 const EPOCA = Date.UTC(2026, 0, 1);
 const idEm = (ms: number) => String(BigInt(ms - EPOCA) << 22n);
@@ -111,5 +112,41 @@ describe("compositor", () => {
     expect(linhaDeReconexao(1)).toMatch(/ 1 mensagem sua espera a confirmação/);
     expect(nomeDoTopico("   ")).toBe("Tópico sobre um anexo");
     expect([...nomeDoTopico("x".repeat(80))].length).toBe(60);
+  });
+});
+
+describe("fórum", () => {
+  const nomes = {
+    pessoa: (c: string) => (c === "3" ? "Girino" : null),
+    cargo: (p: string) => (p === "103" ? "Monitores" : null),
+    canal: (c: string) => (c === "10" ? "geral" : null),
+  };
+
+  it("tokens viram nomes fora de código; alvos desconhecidos ficam", () => {
+    expect(comNomes("<@3> e <@&103> no <#10>, `<@3>` e <@9>", nomes)).toBe("@Girino e @Monitores no #geral, `<@3>` e <@9>");
+  });
+
+  it.each([
+    [null, "  ", ""], ["dúvida", "", "tag=d%C3%BAvida"], ["dúvida", " prova ", "tag=d%C3%BAvida&q=prova"], [null, "x", "q=x"],
+  ])("consulta com tag %j e busca %j", (tag, texto, esperado) => {
+    expect(consultaDoForum(tag, texto).toString()).toBe(esperado);
+  });
+
+  it("tags do campo: aparadas, sem vazias", () => {
+    expect(tagsDoCampo("  dúvida ,, prova  , ,dica")).toEqual(["dúvida", "prova", "dica"]);
+  });
+
+  it("cinco tags no máximo; corpo de 1 a 4000 depois de aparar", () => {
+    const cinco = ["a", "b", "c", "d", "e"];
+    expect(alternarTag(cinco, "f")).toBeNull();
+    expect(alternarTag(cinco, "a")).toEqual(["b", "c", "d", "e"]);
+    expect(erroDoCorpo("   ")).toBe("Escreva a pergunta ou o assunto.");
+    expect(erroDoCorpo(` ${"x".repeat(4000)} `)).toBeNull();
+    expect(erroDoCorpo("x".repeat(4001))).toBe("No máximo 4.000 caracteres.");
+  });
+
+  it("lê o fórum: trecho apagado fica nulo", () => {
+    const f = lerForum({ tags: ["a", 1], postagens: [{ id: "7", titulo: "T", trecho: null, tags: ["a"], resolvido: true, autor: "2", respostas: 1 }, { titulo: "sem id" }] });
+    expect(f).toEqual({ tags: ["a"], postagens: [{ id: "7", titulo: "T", trecho: null, tags: ["a"], resolvido: true, autor: "2", respostas: 1, atividade: null }] });
   });
 });
