@@ -24,6 +24,8 @@ export function criarConversaDoCanal() {
     anexos: [], embed: null, responde_a: null, editada_em: null, flags: 0, reacoes: [], ...extra,
   });
   const s = {
+    /** Messages per page (the service's default is 50). */
+    tamanhoDaPagina: PAGINA,
     roteiro: null,
     comandos: {},
     invocacoes: [],
@@ -45,6 +47,7 @@ export function criarConversaDoCanal() {
       historias.clear();
       porNonce.clear();
       s.roteiro = null;
+      s.tamanhoDaPagina = PAGINA;
       s.comandos = {};
       s.invocacoes = [];
     },
@@ -58,7 +61,7 @@ export function criarConversaDoCanal() {
         const antes = new URL(req.url, "https://x").searchParams.get("antes");
         const ate = antes ? lista.findIndex((x) => x.id === antes) : lista.length;
         const fim = ate < 0 ? lista.length : ate;
-        return json(res, 200, lista.slice(Math.max(0, fim - PAGINA), fim).reverse()), true;
+        return json(res, 200, lista.slice(Math.max(0, fim - s.tamanhoDaPagina), fim).reverse()), true;
       }
       if (oque === "messages" && req.method === "POST") {
         const tentativa = (porNonce.get(`t:${corpo.nonce}`) ?? 0) + 1;

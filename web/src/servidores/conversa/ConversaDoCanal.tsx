@@ -375,7 +375,7 @@ export function ConversaDoCanal(props: PropsDaConversa) {
       <ZonaDeSoltar alvo={zona} ativa={!somenteLeitura} aoSoltar={(a) => compositor.current?.soltar(a)} className="conversa-do-canal">
         <BarraDeSelecao quantidade={selecionadas.length} aoCancelar={selecao.limpar} acoes={[
           { rotulo: "Copiar", aoClicar: copiar },
-          { rotulo: "Encaminhar", aoClicar: () => props.aoEncaminhar?.(selecionadas) },
+          ...(props.aoEncaminhar ? [{ rotulo: "Encaminhar", aoClicar: () => props.aoEncaminhar?.(selecionadas) }] : []),
           { rotulo: "Apagar", aoClicar: () => setApagarSelecao(true), motivo: todasMinhas || gerente ? null : "Há mensagem de outra pessoa na seleção." },
         ]} />
         {carregandoAntigas ? <div className="conversa__carregando-antigas"><Carregando oQue="mais mensagens" /></div> : null}
