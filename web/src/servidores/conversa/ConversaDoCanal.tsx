@@ -4,15 +4,15 @@
 // on messages, selection, and the composer.
 import "./conversa.css";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { apiComandos, apiInteracoes, chavesDeConsulta, explicarFalha, FalhaDaApi, SemRede } from "@/fundacao/api";
 import { Carregando, DialogoDeConfirmacao, FalhaAoCarregar, instanteDoId } from "@/fundacao/kit";
 import { useToast } from "@/fundacao/layout";
 import { useSessao } from "@/fundacao/sessao";
 import { useNucleo } from "@/nucleo";
 import {
-  BarraDeSelecao, CaixaDeSelecao, LinhaDaMensagem, ZonaDeSoltar, clienteDoCanal, lerReacoes, lerSituacao, useMensagemAoVivo,
-  usarAoVivo, useSelecao, type AnexoDoCanal, type CandidatoDeMencao, type Reacao,
+  BarraDeSelecao, CaixaDeSelecao, LinhaDaMensagem, ZonaDeSoltar, clienteDoCanal, lerReacoes, lerSituacao,
+  usarAoVivo, useSelecao, type AnexoDoCanal, type AutorDaLinha, type CandidatoDeMencao, type Reacao,
 } from "@/e2ee";
 import { useMembros, useMembrosPorConta, usePapeis, usePode } from "../ganchos";
 import { nomeDoMembro, EVERYONE, type Membro, type Papel } from "../tipos";
@@ -318,6 +318,19 @@ export function ConversaDoCanal(props: PropsDaConversa) {
   });
   const idsFixados = useMemo(() => new Set((Array.isArray(fixadas.data) ? fixadas.data : []).map((f) => f.mensagem)), [fixadas.data]);
 
+  // The rows are memoised: their actions go through one stable object that
+  // always reads the latest state, so a live message re-draws only its row.
+  const atual = {
+    canal, servidor, topico, eu, gerente, somenteLeitura, contexto, autorDe, pessoas, candidatosDeCanal, editadas, props, nucleo, acesso,
+    reagir, invocar, criarTopico, fixar, toast, mensagemEditada, mensagemApagada, selecao,
+    responder: (m: MensagemDoCanal) => { setResposta(m); compositor.current?.focar(); },
+  };
+  const refDasAcoes = useRef(atual);
+  refDasAcoes.current = atual;
+  const acoes = useMemo<AcoesDaConversa>(() => ({ ler: () => refDasAcoes.current }), []);
+  // What every row draws from the page (names, rights, the candidates): a change re-draws them all.
+  const versao = useMemo(() => ({}), [contexto, gerente, somenteLeitura, pessoas, candidatosDeCanal, eu]); // eslint-disable-line react-hooks/exhaustive-deps
+
   const visiveis = useMemo(() => (lista ?? []), [lista]);
   const itens = useMemo(() => itensDaLista(visiveis, lido, apagadasAoVivo), [visiveis, lido, apagadasAoVivo]);
   const porId = useMemo(() => new Map(visiveis.map((m) => [m.id, m])), [visiveis]);
@@ -389,39 +402,11 @@ export function ConversaDoCanal(props: PropsDaConversa) {
               const m = it.m;
               const citada = m.responde_a ? porId.get(m.responde_a) : undefined;
               const citacao = !m.responde_a || !citada ? null
-                : (((citada.flags ?? 0) & 1) !== 0 || apagadasAoVivo.has(citada.id)) ? "apagada" as const
-                  : { id: citada.id, autor: autorDe(citada.autor), conteudo: editadas[citada.id] ?? citada.conteudo };
-              const minha = m.autor === eu;
-              const t = topicoDe(m.id);
-              const selecionando = selecao.chave === canal;
+                : (((citada.flags ?? 0) & 1) !== 0 || apagadasAoVivo.has(citada.id)) ? "apagada" as const : citada;
               return (
-                <div key={it.chave} className="conversa__item" data-mensagem={m.id} tabIndex={-1}>
-                  {selecionando ? <CaixaDeSelecao rotulo={`Selecionar a mensagem de ${contexto.nomeDe(m.autor)}`} marcada={selecao.ids.has(m.id)}
-                    aoMudar={() => selecao.alternar(canal, m.id)} /> : null}
-                  <LinhaDaMensagem
-                    id={m.id} canal={canal} servidor={servidor} autor={autorDe(m.autor)} conteudo={m.conteudo}
-                    agrupada={it.agrupada} editada={m.editada_em !== null} reacoes={lerReacoes(m.reacoes) as Reacao[]}
-                    citacao={citacao} respondeA={m.responde_a} fixada={idsFixados.has(m.id)} topico={t?.nome ?? null}
-                    encaminhada={((m.flags ?? 0) & FLAG_ENCAMINHADA) !== 0} anexos={(m.anexos ?? []) as AnexoDoCanal[]} embed={m.embed}
-                    candidatos={{ pessoas, canais: candidatosDeCanal }}
-                    aoAbrirCartao={props.aoAbrirCartao}
-                    aoReagir={(emoji, sim) => reagir(m.id, emoji, sim)}
-                    aoResponder={somenteLeitura ? undefined : () => { setResposta(m); compositor.current?.focar(); }}
-                    aoSelecionar={() => selecao.alternar(canal, m.id)}
-                    aoEncaminhar={props.aoEncaminhar ? () => props.aoEncaminhar?.([m]) : undefined}
-                    aoAbrirTopico={t ? () => props.aoAbrirTopico?.({ id: t.id, nome: t.nome }) : undefined}
-                    aoCriarTopico={!topico && !t ? () => criarTopico(m) : undefined}
-                    aoFixar={gerente && !topico ? (sim) => fixar(m.id, sim) : undefined}
-                    aoEditar={minha ? (conteudo) => clienteDoCanal.editar(acesso!, canal, m.id, conteudo).then(
-                      () => mensagemEditada(m.id, conteudo),
-                      (e: unknown) => { toast(explicarFalha(e, "editar esta mensagem")); throw e; }) : undefined}
-                    aoApagar={minha || gerente ? () => clienteDoCanal.apagar(acesso!, canal, m.id).then(
-                      () => mensagemApagada(m.id),
-                      (e: unknown) => toast(explicarFalha(e, "apagar esta mensagem"))) : undefined}
-                    aoRespostaRapida={(texto) => nucleo.enviar(canal, texto, m.id)}
-                    aoComando={!topico ? (b) => invocar(`/${b.comando}`, null) : undefined}
-                  />
-                </div>
+                <ItemDaConversa key={it.chave} m={m} agrupada={it.agrupada} citada={citacao} acoes={acoes}
+                  selecionando={selecao.chave === canal} selecionada={selecao.ids.has(m.id)} fixada={idsFixados.has(m.id)}
+                  topico={topicoDe(m.id)} versao={versao} />
               );
             })}
             {meusEmVoo.map((v) => (
@@ -466,6 +451,64 @@ export function ConversaDoCanal(props: PropsDaConversa) {
     </ProvedorDeAutores>
   );
 }
+
+type Atual = {
+  canal: string; servidor: string; topico: { nome: string } | null; eu: string | null; gerente: boolean; somenteLeitura: boolean;
+  contexto: ContextoDeAutores; autorDe(c: string): AutorDaLinha; pessoas: CandidatoDeMencao[]; candidatosDeCanal: CandidatoDeMencao[];
+  editadas: Readonly<Record<string, string>>; props: PropsDaConversa; nucleo: ReturnType<typeof useNucleo>; acesso: string | null;
+  reagir(id: string, emoji: string, sim: boolean): void; invocar(texto: string, app: string | null): void; criarTopico(m: MensagemDoCanal): void;
+  fixar(id: string, sim: boolean): void; toast: ReturnType<typeof useToast>; mensagemEditada(id: string, t: string): void;
+  mensagemApagada(id: string): void; selecao: ReturnType<typeof useSelecao>; responder(m: MensagemDoCanal): void;
+};
+interface AcoesDaConversa { ler(): Atual }
+
+const ItemDaConversa = memo(function ItemDaConversa({ m, agrupada, citada, acoes, selecionando, selecionada, fixada, topico: t }: {
+  m: MensagemDoCanal; agrupada: boolean; citada: MensagemDoCanal | "apagada" | null; acoes: AcoesDaConversa; selecionando: boolean;
+  selecionada: boolean; fixada: boolean; topico: Topico | null; versao: object;
+}) {
+  const a = acoes.ler();
+  const { canal, servidor, topico, contexto } = a;
+  const minha = m.autor === a.eu;
+  const citacao = citada === null || citada === "apagada" ? citada
+    : { id: citada.id, autor: a.autorDe(citada.autor), conteudo: a.editadas[citada.id] ?? citada.conteudo };
+  const reacoes = useMemo(() => lerReacoes(m.reacoes) as Reacao[], [m.reacoes]);
+  const anexos = (m.anexos ?? []) as AnexoDoCanal[];
+  return (
+    <div className="conversa__item" data-mensagem={m.id} tabIndex={-1}>
+      {selecionando ? <CaixaDeSelecao rotulo={`Selecionar a mensagem de ${contexto.nomeDe(m.autor)}`} marcada={selecionada}
+        aoMudar={() => acoes.ler().selecao.alternar(canal, m.id)} /> : null}
+      <LinhaDaMensagem
+        id={m.id} canal={canal} servidor={servidor} autor={a.autorDe(m.autor)} conteudo={m.conteudo}
+        agrupada={agrupada} editada={m.editada_em !== null} reacoes={reacoes}
+        citacao={citacao} respondeA={m.responde_a} fixada={fixada} topico={t?.nome ?? null}
+        encaminhada={((m.flags ?? 0) & FLAG_ENCAMINHADA) !== 0} anexos={anexos} embed={m.embed}
+        candidatos={{ pessoas: a.pessoas, canais: a.candidatosDeCanal }}
+        aoAbrirCartao={a.props.aoAbrirCartao ? (c) => acoes.ler().props.aoAbrirCartao?.(c) : undefined}
+        aoReagir={(emoji, sim) => acoes.ler().reagir(m.id, emoji, sim)}
+        aoResponder={a.somenteLeitura ? undefined : () => acoes.ler().responder(m)}
+        aoSelecionar={() => acoes.ler().selecao.alternar(canal, m.id)}
+        aoEncaminhar={a.props.aoEncaminhar ? () => acoes.ler().props.aoEncaminhar?.([m]) : undefined}
+        aoAbrirTopico={t ? () => acoes.ler().props.aoAbrirTopico?.({ id: t.id, nome: t.nome }) : undefined}
+        aoCriarTopico={!topico && !t ? () => acoes.ler().criarTopico(m) : undefined}
+        aoFixar={a.gerente && !topico ? (sim) => acoes.ler().fixar(m.id, sim) : undefined}
+        aoEditar={minha ? (conteudo) => {
+          const x = acoes.ler();
+          return clienteDoCanal.editar(x.acesso!, canal, m.id, conteudo).then(
+            () => x.mensagemEditada(m.id, conteudo),
+            (e: unknown) => { x.toast(explicarFalha(e, "editar esta mensagem")); throw e; });
+        } : undefined}
+        aoApagar={minha || a.gerente ? () => {
+          const x = acoes.ler();
+          return clienteDoCanal.apagar(x.acesso!, canal, m.id).then(
+            () => x.mensagemApagada(m.id),
+            (e: unknown) => x.toast(explicarFalha(e, "apagar esta mensagem")));
+        } : undefined}
+        aoRespostaRapida={(texto) => acoes.ler().nucleo.enviar(canal, texto, m.id)}
+        aoComando={!topico ? (b) => acoes.ler().invocar(`/${b.comando}`, null) : undefined}
+      />
+    </div>
+  );
+});
 
 function Bloco({ titulo, linha, aoTentar }: { titulo: string; linha: string; aoTentar(): void }) {
   return (
