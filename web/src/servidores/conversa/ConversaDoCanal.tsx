@@ -84,6 +84,8 @@ export function ConversaDoCanal(props: PropsDaConversa) {
   );
   const primeira = useRef(false);
   const buffer = useRef<MensagemDoCanal[]>([]);
+  const chegadas = useRef<{ m: MensagemDoCanal; local: boolean }[]>([]);
+  const quadro = useRef<number | null>(null);
   const [falha, setFalha] = useState<Falha | null>(null);
   const [fim, setFim] = useState(false);
   const [carregandoAntigas, setCarregandoAntigas] = useState(false);
@@ -158,13 +160,24 @@ export function ConversaDoCanal(props: PropsDaConversa) {
       if (!buffer.current.some((x) => x.id === m.id)) buffer.current.push(m);
       return;
     }
-    setLista((l) => {
-      if (!l) return l;
-      const r = comMensagemAoVivo(l, m, local);
-      return r.lista;
+    // Arrivals are merged once per frame: a busy channel draws at most one list a frame.
+    chegadas.current.push({ m, local });
+    if (quadro.current !== null) return;
+    quadro.current = requestAnimationFrame(() => {
+      quadro.current = null;
+      const lote = chegadas.current;
+      chegadas.current = [];
+      setLista((l) => {
+        if (!l) return l;
+        let atual: readonly MensagemDoCanal[] = l;
+        for (const c of lote) atual = comMensagemAoVivo(atual, c.m, c.local).lista;
+        return atual;
+      });
+      const contadas = lote.filter((c) => !c.local).length;
+      if (!noFim.current && contadas > 0) setNovas((n) => n + contadas);
     });
-    if (!noFim.current && !local) setNovas((n) => n + 1);
   }), [nucleo.aoChegar, canal]); // eslint-disable-line react-hooks/exhaustive-deps
+  useEffect(() => () => { if (quadro.current !== null) cancelAnimationFrame(quadro.current); }, []);
 
   // Each time the connection is back, the latest page is read again.
   const estadoAnterior = useRef(nucleo.estado);

@@ -130,6 +130,17 @@ export type ItemDaLista =
   | { tipo: "novas"; chave: string }
   | { tipo: "mensagem"; chave: string; m: MensagemDoCanal; agrupada: boolean };
 
+// Long histories are walked on every live message: each id's instant is read once.
+const instantes = new WeakMap<MensagemDoCanal, number>();
+function instanteDe(m: MensagemDoCanal): number {
+  let t = instantes.get(m);
+  if (t === undefined) {
+    t = instanteDoId(m.id);
+    instantes.set(m, t);
+  }
+  return t;
+}
+
 const diaDe = (t: number) => {
   const d = new Date(t);
   return `${d.getFullYear()}-${d.getMonth()}-${d.getDate()}`;
@@ -146,8 +157,8 @@ export function itensDaLista(
   let primeira = true;
   for (const m of lista) {
     if (((m.flags ?? 0) & FLAG_APAGADA) !== 0 || apagadas.has(m.id)) continue;
-    const t = instanteDoId(m.id);
-    const tAnterior = anterior ? instanteDoId(anterior.id) : 0;
+    const t = instanteDe(m);
+    const tAnterior = anterior ? instanteDe(anterior) : 0;
     const novoDia = !anterior || diaDe(t) !== diaDe(tAnterior);
     if (novoDia) itens.push({ tipo: "dia", chave: `dia-${m.id}`, texto: dataLonga(t) });
     const divisor = !primeira && anterior !== null && lido !== null
