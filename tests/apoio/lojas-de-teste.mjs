@@ -131,7 +131,7 @@ export function criarLojasDeTeste() {
   limpar();
 
   function carrinhoCru(empresa) {
-    if (!carrinhos.has(empresa)) carrinhos.set(empresa, { itens: new Map(), recebimento: "retirada", observacao: null, cupom: null });
+    if (!carrinhos.has(empresa)) carrinhos.set(empresa, { itens: new Map(), recebimento: "retirar", observacao: null, cupom: null });
     return carrinhos.get(empresa);
   }
 
@@ -289,7 +289,7 @@ export function criarLojasDeTeste() {
     if (resto === "cart" && m === "PATCH") {
       const c = carrinhoCru(empresa);
       if ("recebimento" in corpo) {
-        if (corpo.recebimento !== "retirada" && corpo.recebimento !== "entrega") return falha(400, "INVALID_PAYLOAD");
+        if (corpo.recebimento !== "retirar" && corpo.recebimento !== "entrega") return falha(400, "INVALID_PAYLOAD");
         if (!e.entrega[corpo.recebimento]) return falha(400, "INVALID_PAYLOAD", "a loja não faz isso");
         c.recebimento = corpo.recebimento;
       }

@@ -16,8 +16,7 @@ export function totalDoCarrinho(c: { subtotal: number; totais: { total: number }
 
 export const precoDaLinha = (item: { preco_unit: number; qtd: number }) => item.preco_unit * item.qtd;
 
-// The service writes pickup as "retirar"; the conversation's cart view has
-// also used "retirada", so both read as pickup.
+// The service writes pickup as "retirar"; "retirada" is also read as pickup.
 export const RETIRAR = "retirar";
 export const ehRetirada = (recebimento: string | null | undefined) => recebimento === "retirar" || recebimento === "retirada";
 

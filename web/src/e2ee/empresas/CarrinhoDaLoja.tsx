@@ -70,8 +70,8 @@ function Conteudo({ empresa, c }: { empresa: string; c: Carrinho }) {
           <legend>Como receber</legend>
           {c.entrega.retirada ? (
             <label>
-              <input type="radio" name="recebimento" checked={c.recebimento === "retirada"} disabled={mudar.isPending}
-                onChange={() => mudar.mutate({ recebimento: "retirada" })} />
+              <input type="radio" name="recebimento" checked={c.recebimento === "retirar"} disabled={mudar.isPending}
+                onChange={() => mudar.mutate({ recebimento: "retirar" })} />
               <span>Retirar</span> <small>Balcão, sem taxa</small>
             </label>
           ) : null}

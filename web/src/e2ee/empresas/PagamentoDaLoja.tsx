@@ -186,7 +186,7 @@ function Pedido({ empresa, pedido, loja, carrinho }: { empresa: string; pedido: 
     );
   }
   if (p.status === "aguardando-pagamento") return <Aguardando empresa={empresa} pedido={pedido} p={p} modoTeste={Boolean(carrinho?.modo_teste)} />;
-  const progresso = progressoDoPedido(p.status, "retirada");
+  const progresso = progressoDoPedido(p.status, "retirar");
   return <p className="pagamento__pedido">{progresso.tipo === "texto" ? progresso.texto : p.status}</p>;
 }
 

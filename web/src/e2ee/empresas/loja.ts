@@ -4,7 +4,7 @@
 import { chamarApi, montarCaminho } from "@/fundacao/api";
 
 export type AutorNaEmpresa = "cliente" | "empresa" | "sistema";
-export type Recebimento = "retirada" | "entrega";
+export type Recebimento = "retirar" | "entrega";
 export type MeioDePagamento = "pix" | "cartao";
 
 export interface ConversaDeEmpresa {
