@@ -173,6 +173,32 @@ export function PainelDeContatos({ lista }: { lista: readonly ConversaResumo[] }
   );
 }
 
+/**
+ * Calling from a DM: inside a voice room it first asks, since the call ends
+ * the room's. `dialogo` is the confirmation to render.
+ */
+export function useLigarDaDm(): { pedir: (dm: string, video: boolean) => void; dialogo: ReactNode } {
+  const ligar = usarLigacao((s) => s.ligar);
+  const naSala = usarSala((s) => s.situacao.tipo !== "fora");
+  const [confirmar, setConfirmar] = useState<{ dm: string; video: boolean } | null>(null);
+  const pedir = (dm: string, video: boolean) => (naSala ? setConfirmar({ dm, video }) : void ligar(dm, video));
+  const dialogo = (
+    <DialogoDeConfirmacao
+      aberto={confirmar !== null}
+      aoMudar={(a) => !a && setConfirmar(null)}
+      titulo="Ligar encerra a chamada da sala"
+      texto="Você sai da sala de voz para fazer esta ligação."
+      confirmar="Ligar"
+      aoConfirmar={() => {
+        const c = confirmar;
+        setConfirmar(null);
+        if (c) void ligar(c.dm, c.video);
+      }}
+    />
+  );
+  return { pedir, dialogo };
+}
+
 export const INTERVALO_DAS_LIGACOES_MS = 30_000;
 
 /** The calls tab: the room the user is in, and the log of DM calls. */
@@ -180,8 +206,7 @@ export function AbaDasChamadas({ lista }: { lista: readonly ConversaResumo[] }) 
   const { conta } = useSessao();
   const sala = usarSala((s) => (s.situacao.tipo === "fora" ? null : s.chamada));
   const fase = usarLigacao((s) => s.fase.tipo);
-  const ligar = usarLigacao((s) => s.ligar);
-  const [confirmar, setConfirmar] = useState<{ dm: string; video: boolean } | null>(null);
+  const { pedir, dialogo } = useLigarDaDm();
   const dms = new Set(lista.map((c) => c.dm));
   const porDm = new Map(lista.map((c) => [c.dm, c]));
   const registro = useQuery({
@@ -192,7 +217,6 @@ export function AbaDasChamadas({ lista }: { lista: readonly ConversaResumo[] }) 
   });
   const livre = fase === "nada" || fase === "terminada";
   const agora = Date.now();
-  const pedir = (dm: string, video: boolean) => (sala ? setConfirmar({ dm, video }) : void ligar(dm, video));
   return (
     <section className="mensagens__chamadas" aria-label="Chamadas">
       {sala && (
@@ -229,18 +253,7 @@ export function AbaDasChamadas({ lista }: { lista: readonly ConversaResumo[] }) 
       <p className="mensagens__rodape">
         As salas de voz ficam nos servidores. <Link href="/canais">Abrir servidores</Link>
       </p>
-      <DialogoDeConfirmacao
-        aberto={confirmar !== null}
-        aoMudar={(a) => !a && setConfirmar(null)}
-        titulo="Ligar encerra a chamada da sala"
-        texto="Você sai da sala de voz para fazer esta ligação."
-        confirmar="Ligar"
-        aoConfirmar={() => {
-          const c = confirmar;
-          setConfirmar(null);
-          if (c) void ligar(c.dm, c.video);
-        }}
-      />
+      {dialogo}
     </section>
   );
 }

@@ -13,6 +13,7 @@ import { useNucleo } from "@/nucleo";
 import { ConteudoMarcado, DialogoDeDenuncia } from "@/servidores";
 import { denunciar_midia, subir_anexos_da_dm, type ArquivoParaSubir } from "./anexos";
 import { CHAVE_DAS_DMS, chaveDaDm } from "./avisos";
+import { useLigarDaDm } from "./ColunaDasMensagens";
 import { usarLigacao } from "./chamada";
 import { AnexosDaDm } from "./componentes/Anexos";
 import { BarraDeSelecao, CaixaDeSelecao, useFimDaFita, useSelecao, ZonaDeSoltar } from "./componentes/Conversas";
@@ -41,7 +42,6 @@ import { DialogoDeEncaminhar, DialogoDosDados, DialogoDeVerificacao, type ParaEn
 import { anexoEmTexto, lerAnexos, previaDaMensagem, TEXTO_ILEGIVEL } from "./formatos";
 import { enviar_dm, ler_conferido, reiniciar_dm, sincronizar_dm } from "./motor";
 import { compararIds } from "./ordem";
-import { usarSala } from "./sala";
 
 export const INTERVALO_DA_CONVERSA_MS = 30_000;
 
@@ -237,12 +237,10 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
   };
 
   const ligacao = usarLigacao((s) => s.fase.tipo);
-  const ligar = usarLigacao((s) => s.ligar);
-  const naSala = usarSala((s) => s.situacao.tipo !== "fora");
-  const [ligarComVideo, setLigarComVideo] = useState<boolean | null>(null);
+  const ligacaoDaDm = useLigarDaDm();
   const umAUm = !!resumo && !resumo.grupo && resumo.com.length === 1;
   const podeLigar = umAUm && !resumo.pedido && !esperando && (ligacao === "nada" || ligacao === "terminada");
-  const pedirLigacao = (video: boolean) => (naSala ? setLigarComVideo(video) : void ligar(dm, video));
+  const pedirLigacao = (video: boolean) => ligacaoDaDm.pedir(dm, video);
 
   const presenca = umAUm ? lerPresenca(resumo.com[0]!.presenca) : null;
   const linhaDePresenca = umAUm
@@ -290,18 +288,7 @@ export function ConversaAberta({ dm, resumo }: { dm: string; resumo: ConversaRes
           </Link>
         </div>
       </header>
-      <DialogoDeConfirmacao
-        aberto={ligarComVideo !== null}
-        aoMudar={(a) => !a && setLigarComVideo(null)}
-        titulo="Ligar encerra a chamada da sala"
-        texto="Você sai da sala de voz para fazer esta ligação."
-        confirmar="Ligar"
-        aoConfirmar={() => {
-          const video = ligarComVideo;
-          setLigarComVideo(null);
-          if (video !== null) void ligar(dm, video);
-        }}
-      />
+      {ligacaoDaDm.dialogo}
       {verificacao === "mudou" && (
         <div role="alert" className="conversa__alerta">
           <p>
