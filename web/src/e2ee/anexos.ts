@@ -1,8 +1,8 @@
 // DM attachments: each file is encrypted here with a key of its own before it
 // leaves, and the key travels only inside the encrypted message. This module
-// is the one that speaks the attachment, download-failure and media-report
-// endpoints, whose bodies are raw bytes rather than JSON.
-import { FalhaDaApi, montarCaminho, SemRede } from "@/fundacao/api";
+// speaks the attachment, download-failure and media-report endpoints, whose
+// bodies are raw bytes rather than JSON.
+import { chamarApi, FalhaDaApi, lerBytesDaApi, montarCaminho } from "@/fundacao/api";
 import { BASE_DA_API } from "@/fundacao/config";
 import type { AnexoCifrado } from "./formatos";
 
@@ -36,34 +36,6 @@ export async function decifrar_anexo(bytes: BufferSource, d: Pick<AnexoCifrado, 
   return new Uint8Array(await crypto.subtle.decrypt({ name: "AES-GCM", iv: deBase64(d.iv) }, chave, bytes));
 }
 
-async function pedir(caminho: string, acesso: string, opcoes: RequestInit): Promise<Response> {
-  const cabecalhos = new Headers(opcoes.headers);
-  cabecalhos.set("authorization", `Bearer ${acesso}`);
-  try {
-    return await fetch(BASE_DA_API + caminho, { ...opcoes, headers: cabecalhos, credentials: "same-origin" });
-  } catch {
-    throw new SemRede();
-  }
-}
-
-async function falhaDa(resposta: Response, mensagemPadrao: string | null): Promise<FalhaDaApi> {
-  let corpo: Record<string, unknown> = {};
-  try {
-    const v: unknown = JSON.parse(await resposta.text());
-    if (v !== null && typeof v === "object") corpo = v as Record<string, unknown>;
-  } catch {
-    // no JSON body: the status alone speaks
-  }
-  const texto = (v: unknown) => (typeof v === "string" ? v : null);
-  return new FalhaDaApi({
-    codigo: texto(corpo.code),
-    status: resposta.status,
-    traceId: texto(corpo.trace_id),
-    tentarEm: null,
-    mensagem: texto(corpo.message) ?? mensagemPadrao,
-  });
-}
-
 export interface ArquivoParaSubir {
   dados: Blob | BufferSource;
   nome: string;
@@ -78,29 +50,30 @@ async function bytesDe(dados: Blob | BufferSource): Promise<BufferSource> {
 
 const tamanhoDe = (b: BufferSource) => (b instanceof ArrayBuffer ? b.byteLength : b.byteLength);
 
+const semMensagem = (codigo: string | null, status: number) =>
+  new FalhaDaApi({ codigo, status, traceId: null, tentarEm: null, mensagem: "Não consegui enviar o arquivo." });
+
 /** Encrypts and uploads the files in order; the descriptors carry what the other side needs to read them. */
 export async function subir_anexos_da_dm(acesso: string, dm: string, arquivos: readonly ArquivoParaSubir[]): Promise<AnexoCifrado[]> {
   const saida: AnexoCifrado[] = [];
   for (const a of arquivos) {
     const claro = await bytesDe(a.dados);
     const { cifrado, chave, iv } = await cifrar_anexo(claro);
-    const r = await pedir(montarCaminho("/dms/{}/attachments", [dm]), acesso, {
-      method: "POST",
-      headers: { "content-type": "application/octet-stream" },
-      body: cifrado,
-    });
-    if (!r.ok) throw await falhaDa(r, "Não consegui enviar o arquivo.");
-    let id: unknown = null;
+    let resposta: { id?: unknown } | null | undefined;
     try {
-      id = (JSON.parse(await r.text()) as { id?: unknown })?.id;
-    } catch {
-      id = null;
+      resposta = await chamarApi<{ id?: unknown } | null>(montarCaminho("/dms/{}/attachments", [dm]), acesso, {
+        method: "POST",
+        headers: { "content-type": "application/octet-stream" },
+        body: cifrado,
+      });
+    } catch (e) {
+      if (e instanceof FalhaDaApi && e.mensagem === null) throw semMensagem(e.codigo, e.status);
+      throw e;
     }
+    let id = resposta?.id;
     if (typeof id === "number" && Number.isSafeInteger(id)) id = String(id);
     // An answer without a usable id is no upload: the message could never be read.
-    if (typeof id !== "string" || !/^[0-9]+$/.test(id)) {
-      throw new FalhaDaApi({ codigo: null, status: r.status, traceId: null, tentarEm: null, mensagem: "Não consegui enviar o arquivo." });
-    }
+    if (typeof id !== "string" || !/^[0-9]+$/.test(id)) throw semMensagem(null, 200);
     saida.push({
       id,
       chave,
@@ -128,17 +101,11 @@ export class FalhaAoBaixar extends Error {
 }
 
 export async function baixar_anexo_da_dm(acesso: string, d: AnexoCifrado): Promise<Uint8Array<ArrayBuffer>> {
-  let r: Response;
-  try {
-    r = await pedir(montarCaminho("/dm-attachments/{}", [d.id]), acesso, { method: "GET" });
-  } catch (e) {
-    throw new FalhaAoBaixar("buscar", null, String((e as Error)?.message ?? e));
-  }
-  if (!r.ok) throw new FalhaAoBaixar("buscar", r.status, `HTTP ${r.status}`);
   let cifrado: ArrayBuffer;
   try {
-    cifrado = await r.arrayBuffer();
+    cifrado = await (await lerBytesDaApi(BASE_DA_API + montarCaminho("/dm-attachments/{}", [d.id]), acesso)).arrayBuffer();
   } catch (e) {
+    if (e instanceof FalhaDaApi) throw new FalhaAoBaixar("buscar", e.status, `HTTP ${e.status}`);
     throw new FalhaAoBaixar("buscar", null, String((e as Error)?.message ?? e));
   }
   try {
@@ -154,7 +121,7 @@ export function relatar_falha_de_download(
   d: Pick<AnexoCifrado, "id" | "tipo" | "tamanho">,
   falha: { etapa: "buscar" | "decifrar"; status: number | null; erro: string },
 ): void {
-  void pedir("/users/@me/download-failures", acesso, {
+  void chamarApi("/users/@me/download-failures", acesso, {
     method: "POST",
     headers: { "content-type": "application/json" },
     body: JSON.stringify({
@@ -182,12 +149,12 @@ export async function denunciar_midia(acesso: string, denuncia: string, anexos: 
       continue;
     }
     try {
-      const r = await pedir(montarCaminho("/reports/{}/media", [denuncia]), acesso, {
+      await chamarApi(montarCaminho("/reports/{}/media", [denuncia]), acesso, {
         method: "POST",
         headers: { "content-type": a.tipo.split(";")[0]!.trim(), "x-nome": encodeURIComponent(a.nome) },
         body: claro,
       });
-      if (r.ok) enviados++;
+      enviados++;
     } catch {
       // one file that did not go leaves the others to try
     }
