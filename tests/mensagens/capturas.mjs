@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Screenshots of the messages home for looking at: the list and a
-// conversation (text, a reply, a reaction, a text file and an image) at 1200
-// and 740 px wide, in the dark and the light theme.
+// conversation (text, a text file and an image) at 1200 and 740 px wide in
+// the dark and the light theme, the calls tab and the new-conversation dialog.
 //
 //   node tests/mensagens/capturas.mjs PASTA     (needs web/out, like pagina.test.mjs)
 import fs from "node:fs";
@@ -94,6 +94,17 @@ try {
       await pagina.screenshot({ path: path.join(pasta, `lista-${largura}-${tema}.png`) });
     }
   }
+  // The calls tab and the new-conversation dialog, in the light theme left by the loop.
+  await pagina.setViewportSize({ width: 1200, height: 760 });
+  await pagina.goto(`${servidor.origem}/mensagens?aba=chamadas`);
+  await pagina.getByRole("region", { name: "Chamadas" }).waitFor({ timeout: 30_000 });
+  await pagina.waitForTimeout(800);
+  await pagina.screenshot({ path: path.join(pasta, "chamadas-1200-claro.png") });
+  await pagina.goto(`${servidor.origem}/mensagens`);
+  await pagina.getByRole("button", { name: "Nova conversa" }).first().click();
+  await pagina.getByRole("dialog", { name: "Nova conversa" }).waitFor();
+  await pagina.waitForTimeout(400);
+  await pagina.screenshot({ path: path.join(pasta, "nova-conversa-1200-claro.png") });
   await ctx.close();
   console.log(`capturas em ${pasta}`);
 } finally {
