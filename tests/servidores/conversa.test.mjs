@@ -220,6 +220,31 @@ describe("composer", () => {
   });
 });
 
+describe("forwarding", () => {
+  it("forwards a message with its file to another channel, marked forwarded, with a fresh nonce", async () => {
+    const historia = api.conversa.historia("10", 3);
+    historia[1].anexos = [{ id: "a1", nome: "nota.txt", tipo: "text/plain", tamanho: 3, removido: false, miniatura: false }];
+    const pagina = await abrir("10", { regras: [
+      { metodo: "GET", caminho: "/attachments/a1", status: 200, corpo: "abc" },
+      { metodo: "POST", caminho: "/channels/21/attachments", status: 200, corpo: { id: "b1" } },
+      { metodo: "POST", caminho: "/channels/21/messages", status: 200, corpo: { id: "9" } },
+    ] });
+    const linha = fita(pagina).locator(`[data-mensagem="${historia[1].id}"]`);
+    await linha.getByText("mensagem 2", { exact: true }).waitFor(ESPERA);
+    await linha.hover();
+    await linha.getByRole("button", { name: "Encaminhar" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Encaminhar mensagem" });
+    await dialogo.getByText("Vai com a marca “Encaminhada”, sem dizer de quem nem de onde.").waitFor(ESPERA);
+    await dialogo.getByRole("button", { name: "Encaminhar para #duvidas" }).click();
+    await pagina.getByText("Mensagem encaminhada para #duvidas.").waitFor(ESPERA);
+    const [envio] = recebidos("POST", "/channels/21/messages");
+    const corpo = JSON.parse(envio.corpo);
+    assert.deepEqual({ ...corpo, nonce: undefined }, { conteudo: "mensagem 2", anexos: ["b1"], encaminhada: true, nonce: undefined });
+    assert.match(corpo.nonce, /^[0-9a-f]{32}$/);
+    assert.equal(Buffer.from(recebidos("POST", "/channels/21/attachments")[0].corpo_base64, "base64").toString(), "abc");
+  });
+});
+
 describe("states", () => {
   it("an unknown channel and a read-only one", async () => {
     api.conversa.historia("10", 2);

@@ -20,6 +20,7 @@ import { useCanais } from "../canais/ganchos";
 import type { LeituraDoCanal } from "../canais/modelo";
 import { ProvedorDeAutores, type ContextoDeAutores } from "../marcacao/ContextoDeAutores";
 import { definirInseridorDeMencao } from "../canais/sala";
+import { DialogoDeEncaminhar } from "./DialogoDeEncaminhar";
 import { CompositorDoCanal, lerComandos, type AlvoDoCompositor, type ComandoDoCanal } from "./CompositorDoCanal";
 import {
   abrirComPagina, comMensagemAoVivo, comPaginaAntiga, comPaginaDaReconexao, compararIdsDoCanal, FLAG_ENCAMINHADA, guardavel,
@@ -57,6 +58,7 @@ export interface PropsDaConversa {
   topico?: { nome: string } | null;
   aoAbrirTopico?(t: { id: string; nome: string }): void;
   aoAbrirCartao?(conta: string): void;
+  /** Forwarding elsewhere than the view's own dialog. */
   aoEncaminhar?(mensagens: MensagemDoCanal[]): void;
 }
 
@@ -97,6 +99,8 @@ export function ConversaDoCanal(props: PropsDaConversa) {
   const noFim = useRef(true);
   const compositor = useRef<AlvoDoCompositor>(null);
   const selecao = useSelecao();
+  const [encaminhando, setEncaminhando] = useState<MensagemDoCanal[] | null>(null);
+  const encaminhar = (ms: MensagemDoCanal[]) => (props.aoEncaminhar ? props.aoEncaminhar(ms) : setEncaminhando(ms));
   const [apagarSelecao, setApagarSelecao] = useState(false);
 
   const topicos = useQuery({
@@ -337,6 +341,7 @@ export function ConversaDoCanal(props: PropsDaConversa) {
     canal, servidor, topico, eu, gerente, somenteLeitura, contexto, autorDe, pessoas, candidatosDeCanal, editadas, props, nucleo, acesso,
     reagir, invocar, criarTopico, fixar, toast, mensagemEditada, mensagemApagada, selecao,
     responder: (m: MensagemDoCanal) => { setResposta(m); compositor.current?.focar(); },
+    encaminhar,
   };
   const refDasAcoes = useRef(atual);
   refDasAcoes.current = atual;
@@ -401,7 +406,7 @@ export function ConversaDoCanal(props: PropsDaConversa) {
       <ZonaDeSoltar alvo={zona} ativa={!somenteLeitura} aoSoltar={(a) => compositor.current?.soltar(a)} className="conversa-do-canal">
         <BarraDeSelecao quantidade={selecionadas.length} aoCancelar={selecao.limpar} acoes={[
           { rotulo: "Copiar", aoClicar: copiar },
-          ...(props.aoEncaminhar ? [{ rotulo: "Encaminhar", aoClicar: () => props.aoEncaminhar?.(selecionadas) }] : []),
+          { rotulo: "Encaminhar", aoClicar: () => encaminhar(selecionadas) },
           { rotulo: "Apagar", aoClicar: () => setApagarSelecao(true), motivo: todasMinhas || gerente ? null : "Há mensagem de outra pessoa na seleção." },
         ]} />
         {carregandoAntigas ? <div className="conversa__carregando-antigas"><Carregando oQue="mais mensagens" /></div> : null}
@@ -457,6 +462,9 @@ export function ConversaDoCanal(props: PropsDaConversa) {
             esperando={meusEmVoo.filter((v) => lerSituacao(v.situacao)?.tipo !== "falhou").length}
             focarAoAbrir={lista !== null && lista.length === 0} />
         ) : null}
+        {encaminhando ? (
+          <DialogoDeEncaminhar servidor={servidor} canal={canal} mensagens={encaminhando} editadas={editadas} aoFechar={() => setEncaminhando(null)} />
+        ) : null}
         <DialogoDeConfirmacao aberto={apagarSelecao} aoMudar={setApagarSelecao}
           titulo={selecionadas.length === 1 ? "Apagar a mensagem?" : `Apagar ${selecionadas.length} mensagens?`}
           texto="Elas somem para todo mundo no canal. Não dá para desfazer." confirmar="Apagar" perigosa aoConfirmar={apagarSelecionadas} />
@@ -472,6 +480,7 @@ type Atual = {
   reagir(id: string, emoji: string, sim: boolean): void; invocar(texto: string, app: string | null): void; criarTopico(m: MensagemDoCanal): void;
   fixar(id: string, sim: boolean): void; toast: ReturnType<typeof useToast>; mensagemEditada(id: string, t: string): void;
   mensagemApagada(id: string): void; selecao: ReturnType<typeof useSelecao>; responder(m: MensagemDoCanal): void;
+  encaminhar(ms: MensagemDoCanal[]): void;
 };
 interface AcoesDaConversa { ler(): Atual }
 
@@ -500,7 +509,7 @@ const ItemDaConversa = memo(function ItemDaConversa({ m, agrupada, citada, acoes
         aoReagir={(emoji, sim) => acoes.ler().reagir(m.id, emoji, sim)}
         aoResponder={a.somenteLeitura ? undefined : () => acoes.ler().responder(m)}
         aoSelecionar={() => acoes.ler().selecao.alternar(canal, m.id)}
-        aoEncaminhar={a.props.aoEncaminhar ? () => acoes.ler().props.aoEncaminhar?.([m]) : undefined}
+        aoEncaminhar={() => acoes.ler().encaminhar([m])}
         aoAbrirTopico={t ? () => acoes.ler().props.aoAbrirTopico?.({ id: t.id, nome: t.nome }) : undefined}
         aoCriarTopico={!topico && !t ? () => acoes.ler().criarTopico(m) : undefined}
         aoFixar={a.gerente && !topico ? (sim) => acoes.ler().fixar(m.id, sim) : undefined}
