@@ -81,9 +81,11 @@ export function ConversaDoCanal(props: PropsDaConversa) {
   const apagadasAoVivo = usarAoVivo((s) => s.apagadas);
   const editadas = usarAoVivo((s) => s.editadas);
 
-  const [lista, setLista] = useState<readonly MensagemDoCanal[] | null>(
-    () => (dados.getQueryData<MensagemDoCanal[]>(chaveDoHistorico(canal)) ?? null),
-  );
+  const [lista, setLista] = useState<readonly MensagemDoCanal[] | null>(() => {
+    // The history cache lives as long as the page, not the query client's few minutes.
+    dados.setQueryDefaults(["historico"], { gcTime: Infinity });
+    return dados.getQueryData<MensagemDoCanal[]>(chaveDoHistorico(canal)) ?? null;
+  });
   const primeira = useRef(false);
   const buffer = useRef<MensagemDoCanal[]>([]);
   const chegadas = useRef<{ m: MensagemDoCanal; local: boolean }[]>([]);
