@@ -289,11 +289,15 @@ export function ConversaDoCanal(props: PropsDaConversa) {
     canalDe: (c) => { const x = canais.data?.find((y) => y.id === c); return x ? { nome: x.nome } : null; },
     servidor,
     confiaveis: new Set(),
-  }), [membroDe, papeis.data, canais.data, servidor]);
-  const autorDe = (c: string) => {
-    const m = membroDe(c);
-    return { conta: c, nome: contexto.nomeDe(c), cor: corDoMembro(m, papeis.data ?? []), avatar: m?.avatar ?? null, bot: m?.bot === true };
-  };
+    corDe: (c) => corDoMembro(membroDe(c), papeis.data ?? []),
+    avatarDe: (c) => membroDe(c)?.avatar ?? null,
+    ehBot: (c) => membroDe(c)?.bot === true,
+    conhece: (c) => membroDe(c) !== undefined,
+    eu: eu ?? null,
+  }), [membroDe, papeis.data, canais.data, servidor, eu]);
+  const autorDe = (c: string) => ({
+    conta: c, nome: contexto.nomeDe(c), cor: contexto.corDe!(c), avatar: contexto.avatarDe!(c), bot: contexto.ehBot!(c),
+  });
 
   const pessoas = useMemo<CandidatoDeMencao[]>(() => [
     ...(membros.data ?? []).map((m) => ({ id: m.conta, nome: nomeDoMembro(m), usuario: m.username, tipo: "pessoa" as const })),

@@ -9,6 +9,12 @@ export interface ContextoDeAutores {
   servidor: string | null;
   /** Hosts whose links open without the leaving warning. */
   confiaveis: ReadonlySet<string>;
+  /** A server conversation also answers these about its authors. */
+  corDe?: (conta: string) => number | null;
+  avatarDe?: (conta: string) => string | null;
+  ehBot?: (conta: string) => boolean;
+  conhece?: (conta: string) => boolean;
+  eu?: string | null;
 }
 
 /** Outside any conversation: nobody known, nothing trusted. */
