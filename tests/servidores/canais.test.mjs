@@ -118,6 +118,8 @@ describe("navigation", () => {
     const pagina = await abrir();
     const coluna = pagina.getByRole("complementary", { name: "Membros" });
     await coluna.getByText("Offline — 1").waitFor(ESPERA);
+    // The roles' groups come with the roles' read, which may land after the members'.
+    await coluna.getByText("Monitoria — 1").waitFor(ESPERA);
     const titulos = await coluna.locator(".lista-de-membros__titulo").allTextContents();
     assert.deepEqual(titulos, ["Fundador — 1", "Moderação — 1", "Monitoria — 1", "Membros — 1", "Bots — 1", "Offline — 1"]);
     // The column's switch leaves the narrow overlay alone.
@@ -253,6 +255,7 @@ describe("live data", () => {
     const pagina = await abrir();
     const coluna = pagina.getByRole("complementary", { name: "Membros" });
     await coluna.getByText("Offline — 1").waitFor(ESPERA);
+    await coluna.getByText("Monitoria — 1").waitFor(ESPERA);
     await esperarAte(() => gateway.estado.sessoes.size > 0 && [...gateway.estado.vivos].some((c) => c.pronta));
     gateway.emitir("presence.updated", { conta: "4", status: "offline" });
     await coluna.getByText("Offline — 2").waitFor(ESPERA);
