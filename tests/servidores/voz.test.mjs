@@ -88,6 +88,13 @@ describe("voice pane", () => {
     // Two tiles in the box: the layout's width is whole pixels and fits.
     const [colunas, largura] = await ladrilhos.evaluate((el) => [Number(el.dataset.colunas), Number(el.dataset.largura), el.clientWidth]);
     assert.ok(colunas >= 1 && largura > 0, `${colunas} × ${largura}`);
+    // A tile's room menu: inside the room the per-listener items work.
+    await painel.locator(".ladrilho[data-conta='3']").click({ button: "right" });
+    const menu = pagina.getByRole("menu");
+    await menu.getByRole("menuitem", { name: "Perfil" }).waitFor(ESPERA);
+    assert.notEqual(await menu.getByRole("menuitemcheckbox", { name: /Silenciar para mim/ }).getAttribute("aria-disabled"), "true");
+    await pagina.keyboard.press("Escape");
+    await menu.waitFor({ state: "detached", ...ESPERA });
     const barra = painel.getByRole("toolbar", { name: "Controles da conversa" });
     await barra.getByText("Supressão de ruído desligada", { exact: true }).waitFor(ESPERA);
     await barra.getByRole("button", { name: "Microfone aberto" }).click();

@@ -13,7 +13,9 @@ import { useSessao } from "@/fundacao/sessao";
 import { usarSala, type Estatisticas } from "@/e2ee";
 import { useMembros, usePode } from "../ganchos";
 import { nomeDoMembro, type Membro, type OcupanteDaSala } from "../tipos";
-import { useSalasDeVoz } from "../canais/ganchos";
+import { useCanais, useSalasDeVoz } from "../canais/ganchos";
+import { useMenuDaPessoaNaSala } from "../canais/PessoaNaSala";
+import { MenuDeContexto } from "../menu/MenuDeContexto";
 import type { Canal } from "../canais/modelo";
 import { denunciar } from "../canais/sala";
 import { SecaoDeEventos, useEventos } from "./Eventos";
@@ -178,7 +180,7 @@ function Sala({ servidor, canal, ocupantes, palco }: { servidor: string; canal: 
           {mostrados.length === 0 ? <p className="sala__vazia">Chegando na sala…</p> : mostrados.map((l) => (l.tipo === "tela"
             ? <LadrilhoDaTela key={chave(l)} servidor={servidor} conta={l.conta} plateia={ocupantes.find((o) => o.conta === l.conta)?.plateia ?? 0}
               expandido={expandido === chave(l)} aoExpandir={(e) => setExpandido(e ? chave(l) : null)} />
-            : <LadrilhoDaPessoa key={chave(l)} servidor={servidor} ocupante={l.ocupante}
+            : <LadrilhoDaPessoa key={chave(l)} servidor={servidor} canal={canal} ocupante={l.ocupante}
               expandido={expandido === chave(l)} aoExpandir={(e) => setExpandido(e ? chave(l) : null)} />))}
         </Ladrilhos>
       )}
@@ -220,10 +222,13 @@ function Video({ fluxo, espelhado, rotulo }: { fluxo: MediaStream; espelhado?: b
 
 const telaCheia = (el: HTMLElement | null) => void el?.requestFullscreen?.().catch(() => {});
 
-function LadrilhoDaPessoa({ servidor, ocupante: o, expandido, aoExpandir }: {
-  servidor: string; ocupante: Ocupante; expandido: boolean; aoExpandir(e: boolean): void;
+function LadrilhoDaPessoa({ servidor, canal, ocupante: o, expandido, aoExpandir }: {
+  servidor: string; canal: Canal; ocupante: Ocupante; expandido: boolean; aoExpandir(e: boolean): void;
 }) {
   const { nome, membro, eu } = useNomes(servidor);
+  const canais = useCanais(servidor);
+  // The same room menu as on the person in the channel list.
+  const menu = useMenuDaPessoaNaSala(servidor, canal, o, membro(o.conta), canais.data ?? []);
   const minhaCamera = usarSala((s) => s.minhaCamera);
   const cameras = usarSala((s) => s.cameras);
   const ocultos = usarSala((s) => s.ocultosPorMim);
@@ -233,6 +238,7 @@ function LadrilhoDaPessoa({ servidor, ocupante: o, expandido, aoExpandir }: {
   const rotulo = `${nome(o.conta)}${sou ? " (você)" : ""}${sou && minhaCamera ? " · câmera" : ""}`;
   const qualidade = !sou && o.qualidade === "instavel" ? "conexão instável" : !sou && o.qualidade === "ruim" ? "conexão ruim" : null;
   return (
+    <MenuDeContexto rotulo={`Opções de ${nome(o.conta)} na sala`} itens={menu.itens} cabecalho={menu.cabecalho}>
     <div ref={ref} className="ladrilho" data-conta={o.conta}>
       {fluxo ? <Video fluxo={fluxo} espelhado={sou} rotulo={`Câmera de ${nome(o.conta)}`} />
         : <Avatar nome={nome(o.conta)} tamanho={72} imagem={membro(o.conta)?.avatar ?? null} semente={o.conta} falando={Boolean(o.falando)} />}
@@ -248,7 +254,9 @@ function LadrilhoDaPessoa({ servidor, ocupante: o, expandido, aoExpandir }: {
           <button type="button" onClick={() => telaCheia(ref.current)}>Câmera em tela cheia</button>
         </div>
       ) : null}
+      {menu.dialogos}
     </div>
+    </MenuDeContexto>
   );
 }
 
