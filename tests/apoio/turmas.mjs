@@ -58,3 +58,22 @@ export function regrasDoCaderno({ quantas = 2, disponivel = true } = {}) {
     } },
   ];
 }
+
+/** Studio material of the notebook: a quiz and an audio summary; no flashcards until generated. */
+export function regrasDoEstudio() {
+  const material = (ferramenta, conteudo) => ({ ferramenta, conteudo, fontes: 2, oculto: false });
+  return [
+    { metodo: "GET", caminho: `${BASE}/caderno/estudio/quiz`, status: 200, corpo: material("quiz", { perguntas: [
+      { pergunta: "O girino respira por?", opcoes: ["Brânquias", "Pulmões"], certa: 0, explicacao: "Na fase aquática.", citacoes: [{ fonte: 1, local: "p. 12" }] },
+      { pergunta: "O sapo adulto vive?", opcoes: ["Só na água", "Na terra e na água"], certa: 1, explicacao: "É anfíbio.", citacoes: [] },
+    ] }) },
+    { metodo: "GET", caminho: `${BASE}/caderno/estudio/audio`, status: 200, corpo: material("audio", { titulo: "O ciclo do sapo", falas: [
+      { quem: "A", texto: "Tudo começa no ovo.", citacoes: [{ fonte: 1 }] },
+      { quem: "B", texto: "Depois vem o girino.", citacoes: [] },
+    ] }) },
+    { metodo: "GET", caminho: `${BASE}/caderno/estudio/flashcards`, status: 200, corpo: "null" },
+    { metodo: "POST", caminho: `${BASE}/caderno/estudio/flashcards`, status: 200, corpo: material("flashcards", { cartoes: [
+      { frente: "O que é metamorfose?", verso: "A mudança do girino em sapo.", citacoes: [] },
+    ] }) },
+  ];
+}

@@ -6,7 +6,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import { criarApiDeTeste, regrasDosCanais } from "../apoio/api-de-teste.mjs";
-import { regrasDaTurma, regrasDoCaderno } from "../apoio/turmas.mjs";
+import { regrasDaTurma, regrasDoCaderno, regrasDoEstudio } from "../apoio/turmas.mjs";
 import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
 import { construirBanca, servirBanca } from "./banca.mjs";
 
@@ -171,6 +171,48 @@ describe("AI notebook", () => {
     await dialogo.getByRole("button", { name: "Adicionar fonte" }).click();
     await dialogo.getByText("De 2 a 120 caracteres.").waitFor(ESPERA);
     assert.equal(recebidos("POST", "/guilds/100/turmas/900/caderno/fontes").length, 0);
+  });
+});
+
+describe("notebook studio", () => {
+  it("quiz, flashcards generated on demand, and the audio read with one Portuguese voice shared at a higher pitch", async () => {
+    const pagina = await abrir("peca=turma&servidor=100&turma=900&secao=caderno", { regras: [...regrasDoEstudio(), ...regrasDoCaderno()] });
+    await pagina.evaluate(() => {
+      window.__falas = [];
+      const voz = { name: "Português", lang: "pt-BR" };
+      Object.defineProperty(window, "speechSynthesis", { configurable: true, value: {
+        getVoices: () => [{ name: "English", lang: "en-US" }, voz],
+        cancel: () => {},
+        speak: (u) => { window.__falas.push({ texto: u.text, voz: u.voice?.name ?? null, tom: u.pitch, lang: u.lang }); setTimeout(() => u.onend?.(), 10); },
+      } });
+      window.SpeechSynthesisUtterance = class { constructor(text) { this.text = text; } };
+    });
+    const estudio = pagina.getByRole("region", { name: "Estúdio" });
+    await estudio.getByText("Escolha uma ferramenta para estudar com material gerado das fontes da turma.").waitFor(ESPERA);
+
+    await estudio.getByRole("button", { name: "Quiz" }).click();
+    await estudio.getByLabel("Brânquias").check();
+    await estudio.getByLabel("Só na água").check();
+    await estudio.getByRole("button", { name: "Verificar respostas" }).click();
+    await estudio.getByText("1 de 2 corretas").waitFor(ESPERA);
+    await estudio.getByText("Gerado por IA a partir de 2 fontes").waitFor(ESPERA);
+
+    await estudio.getByRole("button", { name: "Flashcards" }).click();
+    await estudio.getByText("Ainda não há flashcards desta turma. A IA gera só com o que está nas fontes, e cita de onde veio.").waitFor(ESPERA);
+    await estudio.getByRole("button", { name: "Gerar flashcards" }).click();
+    await estudio.getByText("O que é metamorfose?").click();
+    await estudio.getByText("A mudança do girino em sapo.").waitFor(ESPERA);
+    await estudio.getByRole("button", { name: "Acertei (0)" }).click();
+    await estudio.getByText("Fim do baralho: 1 certas, 0 para revisar.").waitFor(ESPERA);
+
+    await estudio.getByRole("button", { name: "Áudio" }).click();
+    await estudio.getByText("Conversa entre dois apresentadores · 2 falas").waitFor(ESPERA);
+    await estudio.getByRole("button", { name: "Ouvir o áudio" }).click();
+    await estudio.getByRole("button", { name: "Ouvir o áudio" }).waitFor(ESPERA);
+    assert.deepEqual(await pagina.evaluate(() => window.__falas), [
+      { texto: "Tudo começa no ovo.", voz: "Português", tom: 1, lang: "pt-BR" },
+      { texto: "Depois vem o girino.", voz: "Português", tom: 1.25, lang: "pt-BR" },
+    ]);
   });
 });
 

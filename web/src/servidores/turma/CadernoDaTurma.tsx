@@ -6,6 +6,7 @@ import { explicarFalha } from "@/fundacao/api";
 import { Botao, Carregando, Dialogo, FalhaAoCarregar, Icone, type NomeDoIcone } from "@/fundacao/kit";
 import { useToast } from "@/fundacao/layout";
 import { useSessao } from "@/fundacao/sessao";
+import { Estudio } from "./Estudio";
 import {
   abrirFonte, adicionarFonte, contagemDeAtivas, FONTES_MAXIMAS, lerCaderno, linkSeguro, nomeDoTipo, perguntar, PERGUNTA_MAXIMA, removerFonte,
   textoDaCitacao, TIPOS_DE_FONTE, usarFonte, validarFonte, type Caderno, type Fonte, type NovaFonte, type TipoDeFonte,
@@ -80,6 +81,7 @@ export function CadernoDaTurma({ servidor, turma }: { servidor: string; turma: s
         </section>
         <Conversa servidor={servidor} turma={turma} caderno={c} aoCitar={setDestaque} />
       </div>
+      <Estudio servidor={servidor} turma={turma} caderno={c} />
       {c.pode_editar ? <DialogoNovaFonte aberto={adicionar} aoMudar={setAdicionar} servidor={servidor} turma={turma} /> : null}
     </>
   );
