@@ -9,9 +9,11 @@ export const TURMA = {
 
 const BASE = "/guilds/100/turmas/900";
 
-export function regrasDaTurma({ papel = "professor" } = {}) {
+export function regrasDaTurma({ papel = "professor", instituicao = false } = {}) {
   return [
-    { metodo: "GET", caminho: "/guilds/100/turmas", status: 200, corpo: { escolar: true, instituicao: false, turmas: [{ ...TURMA, meu_papel: papel }] } },
+    { metodo: "GET", caminho: "/guilds/100/turmas", status: 200, corpo: { escolar: true, instituicao, turmas: [{ ...TURMA, meu_papel: papel }] } },
+    { metodo: "GET", caminho: "/guilds/100/staff-attestations", status: 200, corpo: [] },
+    { metodo: "PUT", prefixo: "/guilds/100/staff-attestations/", status: 204 },
     { metodo: "GET", caminho: `${BASE}/pessoas`, status: 200, corpo: [
       { conta: "1", nome: "Sapo", papel: "professor", protegida: false },
       { conta: "3", nome: "Girino G.", papel: "aluno", protegida: true },

@@ -41,8 +41,8 @@ afterEach(async () => {
   ctx = undefined;
 });
 
-async function abrir(busca, { papel, opcoes = {}, regras = [] } = {}) {
-  api.roteiro([...regras, ...regrasDaTurma({ papel }), ...regrasDosCanais({ escolar: true, ...opcoes })]);
+async function abrir(busca, { papel, instituicao, opcoes = {}, regras = [] } = {}) {
+  api.roteiro([...regras, ...regrasDaTurma({ papel, instituicao }), ...regrasDosCanais({ escolar: true, ...opcoes })]);
   ctx = await navegador.newContext({ viewport: { width: 1200, height: 800 }, ignoreHTTPSErrors: true, acceptDownloads: true });
   await ctx.addInitScript(() => {
     window.__abertas = [];
@@ -131,6 +131,20 @@ describe("class page", () => {
     await pagina.getByRole("listitem", { name: "Relatório da horta" }).getByText("Entregue · aguardando correção").waitFor(ESPERA);
     await pagina.getByRole("listitem", { name: "Cadeia alimentar" }).getByRole("button", { name: "Marcar como entregue" }).click();
     await esperarAte(() => recebidos("PUT", "/guilds/100/turmas/900/atividades/40/entrega").length === 1);
+  });
+
+  it("people: the institution attests a teacher; a manager takes others out of the class but not themselves", async () => {
+    const pagina = await abrir("peca=turma&servidor=100&turma=900&secao=pessoas", { instituicao: true });
+    const professores = pagina.getByRole("region", { name: "Professor(a)" });
+    await professores.getByText("Sapo").waitFor(ESPERA);
+    assert.equal(await professores.getByRole("button", { name: "Tirar da turma" }).count(), 0);
+    await professores.getByRole("button", { name: "Atestar adulto(a)" }).click();
+    await esperarAte(() => recebidos("PUT", "/guilds/100/turmas/900/pessoas/1").length === 0 && recebidos("PUT", "/guilds/100/staff-attestations/1").length === 1);
+    const turma = pagina.getByRole("region", { name: "Turma", exact: true });
+    await turma.getByRole("heading", { name: "Turma · 1" }).waitFor(ESPERA);
+    await turma.getByText("Conta protegida").waitFor(ESPERA);
+    await turma.getByRole("button", { name: "Tirar da turma" }).click();
+    await esperarAte(() => recebidos("DELETE", "/guilds/100/turmas/900/pessoas/3").length === 1);
   });
 
   it("without a class in the address it says so", async () => {

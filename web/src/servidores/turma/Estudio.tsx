@@ -56,6 +56,16 @@ export function Estudio({ servidor, turma, caderno }: { servidor: string; turma:
       setGerando(false);
     }
   };
+  const ocultar = async (m: Material) => {
+    try {
+      await chamarApi(caminho(servidor, turma, m.ferramenta, "/oculto"), acesso, {
+        method: "PUT", headers: { "content-type": "application/json" }, body: JSON.stringify({ oculto: !m.oculto }),
+      });
+      dados.setQueryData(chave, { ...m, oculto: !m.oculto });
+    } catch (e) {
+      setErro(explicarFalha(e, "mudar o material"));
+    }
+  };
   const corpo = (() => {
     if (!ferramenta) return <p>Escolha uma ferramenta para estudar com material gerado das fontes da turma.</p>;
     if (material.isPending) return <Carregando oQue="o material" />;
@@ -77,7 +87,12 @@ export function Estudio({ servidor, turma, caderno }: { servidor: string; turma:
         {m.oculto ? <p className="campo__dica">Oculto para a turma: só quem dá aula vê este material.</p> : null}
         <VistaDoMaterial key={ferramenta} m={m} />
         <p className="campo__dica">Gerado por IA a partir de {m.fontes} {m.fontes === 1 ? "fonte" : "fontes"}{m.ferramenta === "audio" ? " · Transcrição disponível" : ""}</p>
-        {caderno.pode_editar ? <Botao onClick={() => void gerar()}>Regenerar</Botao> : null}
+        {caderno.pode_editar ? (
+          <>
+            <Botao onClick={() => void gerar()}>Regenerar</Botao>
+            <Botao onClick={() => void ocultar(m)}>{m.oculto ? "Mostrar à turma" : "Ocultar da turma"}</Botao>
+          </>
+        ) : null}
       </>
     );
   })();

@@ -35,6 +35,7 @@ interface Contexto {
   servidor: string;
   turma: api.Turma;
   escolar: boolean;
+  instituicao: boolean;
   ensinando: boolean;
   gerindo: boolean;
 }
@@ -67,7 +68,7 @@ function Turma() {
   const turma = turmas.data.turmas.find((t) => t.id === idDaTurma);
   if (!turma) return <FalhaAoCarregar oQue="a turma" detalhe="A turma não existe mais." />;
   const gerente = pode("MANAGE_GUILD");
-  const ctx: Contexto = { servidor, turma, escolar: turmas.data.escolar, ensinando: ensina(turma, gerente), gerindo: gereATurma(turma, gerente) };
+  const ctx: Contexto = { servidor, turma, escolar: turmas.data.escolar, instituicao: turmas.data.instituicao === true, ensinando: ensina(turma, gerente), gerindo: gereATurma(turma, gerente) };
   const cabecalho = CABECALHOS[secao];
   return (
     <div className="pagina-da-turma">
@@ -462,6 +463,16 @@ function Pessoas({ ctx, pessoas }: { ctx: Contexto; pessoas: api.PessoaDaTurma[]
   const por = (conta: string) =>
     void api.porNaTurma(acesso!, ctx.servidor, ctx.turma.id, conta, papel).then(() => { setBusca(""); return recarregar(); })
       .catch((e: unknown) => toast(explicarFalha(e, "pôr na turma")));
+  const atestados = useQuery({
+    queryKey: ["guild", ctx.servidor, "atestados"] as const,
+    queryFn: () => api.atestados(acesso!, ctx.servidor),
+    enabled: Boolean(acesso) && ctx.instituicao,
+  });
+  const atestadas = new Set((atestados.data ?? []).map(String));
+  const alternarAtestado = (conta: string) =>
+    void api.atestar(acesso!, ctx.servidor, conta, !atestadas.has(conta))
+      .catch((e: unknown) => toast(explicarFalha(e, "mudar o atestado")))
+      .finally(() => void dados.invalidateQueries({ queryKey: ["guild", ctx.servidor, "atestados"] }));
   const grupos: [string, api.Papel][] = [["Professor(a)", "professor"], ["Monitoria", "monitoria"], ["Turma", "aluno"]];
   const termo = busca.trim().toLocaleLowerCase("pt-BR");
   const achados = termo ? (membros.data ?? []).filter((m) => nomeDoMembro(m).toLocaleLowerCase("pt-BR").startsWith(termo)).slice(0, 6) : [];
@@ -478,7 +489,11 @@ function Pessoas({ ctx, pessoas }: { ctx: Contexto; pessoas: api.PessoaDaTurma[]
                   <li key={x.conta}>
                     <Avatar nome={x.nome} tamanho={32} semente={x.conta} />
                     <span>{x.nome}</span>
-                    {x.protegida ? <span className="campo__dica">Conta protegida</span> : null}
+                    {atestadas.has(x.conta) ? <span className="campo__dica">Adulto(a) atestado(a) pela escola</span>
+                      : x.protegida ? <span className="campo__dica">Conta protegida</span> : null}
+                    {ctx.instituicao && ctx.gerindo && x.papel !== "aluno" ? (
+                      <Botao onClick={() => alternarAtestado(x.conta)}>{atestadas.has(x.conta) ? "Revogar atestado" : "Atestar adulto(a)"}</Botao>
+                    ) : null}
                     {ctx.gerindo && x.conta !== eu ? <Botao onClick={() => tirar(x)}>Tirar da turma</Botao> : null}
                   </li>
                 ))}

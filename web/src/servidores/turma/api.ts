@@ -104,3 +104,8 @@ export const enviarArquivo = (acesso: string, s: string, t: string, a: string, a
 export const caminhoDoArquivo = (s: string, t: string, a: string, arquivo: string) => da(s, t, "/atividades/{}/arquivos/{}", a, arquivo);
 export const criarCanalDaTurma = (acesso: string, s: string, t: string, nome: string, tipo: "texto" | "voz") =>
   chamarApi<{ id: string }>(da(s, t, "/canais"), acesso, json("POST", { nome, tipo }));
+
+/** The accounts the institution attests as adult staff. */
+export const atestados = (acesso: string, s: string) => chamarApi<string[]>(montarCaminho("/guilds/{}/staff-attestations", [s]), acesso);
+export const atestar = (acesso: string, s: string, conta: string, sim: boolean) =>
+  chamarApi(montarCaminho("/guilds/{}/staff-attestations/{}", [s, conta]), acesso, sim ? json("PUT", {}) : { method: "DELETE" });
