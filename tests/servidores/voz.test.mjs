@@ -106,9 +106,36 @@ describe("voice pane", () => {
     await antes.getByRole("button", { name: "Cancelar" }).click();
     await antes.waitFor({ state: "detached", ...ESPERA });
 
+    // The foot of the channel column follows the room.
+    const estado = pagina.getByRole("region", { name: "Chamada em curso" });
+    await estado.getByText("Voz conectada").waitFor(ESPERA);
+    assert.equal(await estado.getByRole("link", { name: "Sala de estudo / Brejo" }).getAttribute("href"), "/canais?servidor=100&canal=22");
+    await estado.getByRole("button", { name: "Ligar o microfone" }).waitFor(ESPERA);
+
     await barra.getByRole("button", { name: "Sair da conversa" }).click();
     await painel.getByRole("button", { name: "Entrar na voz" }).waitFor(ESPERA);
+    await estado.waitFor({ state: "detached", ...ESPERA });
     assert.equal(await linhaDoEstado(pagina).textContent(), "Você não está na conversa.");
+  });
+
+  it("a room interrupted by a reload offers to go back, and can be dismissed", async () => {
+    api.roteiro(regrasDosCanais());
+    ctx = await navegador.newContext({ viewport: { width: 1200, height: 800 }, ignoreHTTPSErrors: true });
+    await ctx.addInitScript(() => {
+      sessionStorage.setItem("pirela.voz.chamada", JSON.stringify({ canal: "22", servidor: "100", nomeDoCanal: "Sala de estudo", nomeDoServidor: "Brejo" }));
+      // Without a standing microphone grant the page does not rejoin by itself.
+      const consultar = navigator.permissions.query.bind(navigator.permissions);
+      navigator.permissions.query = (d) => (d?.name === "microphone" ? Promise.resolve({ state: "prompt" }) : consultar(d));
+    });
+    await encaminharApi(ctx, api, banca.origem);
+    const pagina = await ctx.newPage();
+    await pagina.goto(`${banca.origem}/?peca=canais&servidor=100`);
+    const aviso = pagina.getByRole("region", { name: "Chamada interrompida" });
+    await aviso.getByText("Você saiu da chamada ao recarregar").waitFor(ESPERA);
+    await aviso.getByText("Sala de estudo / Brejo").waitFor(ESPERA);
+    await aviso.getByRole("button", { name: "Voltar para a sala" }).waitFor(ESPERA);
+    await aviso.getByRole("button", { name: "Dispensar" }).click();
+    await aviso.waitFor({ state: "detached", ...ESPERA });
   });
 
   it("a join that fails shows the engine's reason in the lobby and on the state line", async () => {

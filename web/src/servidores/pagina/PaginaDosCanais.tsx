@@ -35,6 +35,7 @@ import { ESTREITA_ATE, MEMBROS_AO_LADO_DESDE, ProvedorDaPagina, useLarguraDaJane
 import { dataDoSilencio, useItensDeNotificacao } from "./notificacoes";
 import { PainelDeVoz, usePalcoAoVivo } from "../voz/PainelDeVoz";
 import { BotaoDosEventos } from "../voz/Eventos";
+import { EstadoDaSala } from "../voz/EstadoDaSala";
 import { SecaoDasTurmas } from "../turma/SecaoDasTurmas";
 
 const ICONES_DO_CABECALHO: Record<string, NomeDoIcone> = { texto: "hash", voz: "volume", anuncio: "megaphone", forum: "forum" };
@@ -392,6 +393,7 @@ function Canais() {
         deTurmas={deTurmas} escondida={servidores.isError} aoAbrirCartao={abrirCartao("voz")} />
       <BotaoDosEventos servidor={idDoServidor} canais={canais.data ?? []} />
       <SecaoDasTurmas servidor={idDoServidor} />
+      <EstadoDaSala servidor={idDoServidor} />
     </div>
   ) : null;
 
