@@ -91,7 +91,13 @@ export function ConversaDoCanal(props: PropsDaConversa) {
   const chegadas = useRef<{ m: MensagemDoCanal; local: boolean }[]>([]);
   const quadro = useRef<number | null>(null);
   const [falha, setFalha] = useState<Falha | null>(null);
-  const [fim, setFim] = useState(false);
+  const [fim, guardarFim] = useState(false);
+  // Also a ref: a scroll right after the last page must not ask again before the render.
+  const fimJa = useRef(false);
+  const setFim = useCallback((v: boolean) => {
+    fimJa.current = v;
+    guardarFim(v);
+  }, []);
   const [carregandoAntigas, setCarregandoAntigas] = useState(false);
   const [novas, setNovas] = useState(0);
   const [lido, setLido] = useState<string | null>(null);
@@ -208,7 +214,7 @@ export function ConversaDoCanal(props: PropsDaConversa) {
   // A ref, since scroll events come faster than renders.
   const carregando = useRef(false);
   const carregarAntigas = useCallback(() => {
-    if (!acesso || carregando.current || fim || !lista || lista.length === 0) return;
+    if (!acesso || carregando.current || fim || fimJa.current || !lista || lista.length === 0) return;
     carregando.current = true;
     setCarregandoAntigas(true);
     clienteDoCanal.mensagens(acesso, canal, lista[0]!.id).then((v) => {
@@ -226,7 +232,7 @@ export function ConversaDoCanal(props: PropsDaConversa) {
       carregando.current = false;
       setCarregandoAntigas(false);
     });
-  }, [acesso, canal, fim, lista, semearReacoes]);
+  }, [acesso, canal, fim, lista, semearReacoes, setFim]);
 
   useLayoutEffect(() => {
     const f = fita.current;

@@ -309,7 +309,7 @@ function useSalasAoVivo() {
   }), [aoMudarVoz, dados]);
 }
 
-function Canais() {
+function Canais({ rodapeDaBarra }: { rodapeDaBarra?: React.ReactNode }) {
   useMotorDaSala();
   useSalasAoVivo();
   usePalcoAoVivo();
@@ -394,6 +394,7 @@ function Canais() {
       <BotaoDosEventos servidor={idDoServidor} canais={canais.data ?? []} />
       <SecaoDasTurmas servidor={idDoServidor} />
       <EstadoDaSala servidor={idDoServidor} />
+      {rodapeDaBarra}
     </div>
   ) : null;
 
@@ -533,12 +534,13 @@ function useMotorDaSala() {
 }
 
 /** "/canais": the servers page. */
-export function PaginaDosCanais() {
+/** `rodapeDaBarra` sits at the foot of the channels' side bar (the user panel). */
+export function PaginaDosCanais({ rodapeDaBarra }: { rodapeDaBarra?: React.ReactNode }) {
   return (
     <PortaoDaSessao>
       <ProvedorDaPagina>
         <Suspense>
-          <Canais />
+          <Canais rodapeDaBarra={rodapeDaBarra} />
         </Suspense>
       </ProvedorDaPagina>
     </PortaoDaSessao>

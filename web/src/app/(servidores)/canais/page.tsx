@@ -1,6 +1,7 @@
 "use client";
+import { PainelDoUsuario } from "@/contas";
 import { PaginaDosCanais } from "@/servidores";
 
 export default function PaginaServidoresCanais() {
-  return <PaginaDosCanais />;
+  return <PaginaDosCanais rodapeDaBarra={<PainelDoUsuario />} />;
 }
