@@ -55,9 +55,9 @@ afterEach(async () => {
   ctx = undefined;
 });
 
-async function abrir({ canal, regras = [], opcoes = {}, semMicrofone = false }) {
+async function abrir({ canal, regras = [], opcoes = {}, semMicrofone = false, viewport = { width: 1200, height: 800 } }) {
   api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
-  ctx = await navegador.newContext({ viewport: { width: 1200, height: 800 }, ignoreHTTPSErrors: true });
+  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true });
   await ctx.addInitScript((negar) => {
     localStorage.setItem("pirela.voz.supressao", "desligada");
     // The loopback node has no relay: host candidates are allowed.
@@ -74,6 +74,24 @@ const linhaDoEstado = (pagina) => pagina.locator(".painel-de-voz [role=status][d
 const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
 
 describe("voice pane", () => {
+  it("on a narrow screen the room's status sits behind the phone button of the channel list, in a dialog", async () => {
+    const pagina = await abrir({ canal: "22", viewport: { width: 390, height: 800 } });
+    const painel = pagina.getByRole("region", { name: "Sala de estudo" });
+    await painel.getByRole("button", { name: "Entrar na voz" }).click();
+    await pagina.waitForFunction(() => document.querySelector(".painel-de-voz [data-situacao]")?.textContent === "Você está na conversa.", null, ESPERA);
+    // Back to the list by a reload: the room was interrupted (and may be joined
+    // again at once, the microphone being allowed); the button says which.
+    await pagina.goto(`${banca.origem}/?peca=canais&servidor=100`);
+    const botao = pagina.getByRole("button", { name: /^(Chamada interrompida|Em chamada: Sala de estudo \/ .+)$/ });
+    await botao.waitFor(ESPERA);
+    assert.equal(await pagina.locator(".barra-lateral > .estado-da-sala").count(), 0, "the foot shows no status on a narrow screen");
+    await botao.click();
+    const dialogo = pagina.getByRole("dialog", { name: "Chamada em curso" });
+    await dialogo.getByRole("button", { name: /^(Voltar para a sala|Desconectar)$/ }).waitFor(ESPERA);
+    await pagina.keyboard.press("Escape");
+    await dialogo.waitFor({ state: "detached", ...ESPERA });
+  });
+
   it("the lobby names who is here; joining connects to the node and draws the tiles; leaving returns to the lobby", async () => {
     const pagina = await abrir({ canal: "22" });
     const painel = pagina.getByRole("region", { name: "Sala de estudo" });

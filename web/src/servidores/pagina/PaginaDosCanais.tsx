@@ -35,7 +35,7 @@ import { ESTREITA_ATE, MEMBROS_AO_LADO_DESDE, ProvedorDaPagina, useLarguraDaJane
 import { dataDoSilencio, useItensDeNotificacao } from "./notificacoes";
 import { PainelDeVoz, usePalcoAoVivo } from "../voz/PainelDeVoz";
 import { BotaoDosEventos } from "../voz/Eventos";
-import { EstadoDaSala } from "../voz/EstadoDaSala";
+import { BotaoDaChamada, EstadoDaSala } from "../voz/EstadoDaSala";
 import { SecaoDasTurmas } from "../turma/SecaoDasTurmas";
 
 const ICONES_DO_CABECALHO: Record<string, NomeDoIcone> = { texto: "hash", voz: "volume", anuncio: "megaphone", forum: "forum" };
@@ -387,13 +387,14 @@ function Canais({ rodapeDaBarra }: { rodapeDaBarra?: React.ReactNode }) {
     <div className="barra-lateral">
       <div className="barra-lateral__topo">
         <h2 className="barra-lateral__nome">{servidor?.nome ?? ""}</h2>
+        {estreita ? <BotaoDaChamada servidor={idDoServidor} /> : null}
         {servidor ? <MenuDoServidorNoTopo s={servidor} /> : null}
       </div>
       <ListaDeCanais servidor={idDoServidor} nomeDoServidor={servidor?.nome ?? ""} canalAberto={idDoCanal}
         deTurmas={deTurmas} escondida={servidores.isError} aoAbrirCartao={abrirCartao("voz")} />
       <BotaoDosEventos servidor={idDoServidor} canais={canais.data ?? []} />
       <SecaoDasTurmas servidor={idDoServidor} />
-      <EstadoDaSala servidor={idDoServidor} />
+      {estreita ? null : <EstadoDaSala servidor={idDoServidor} />}
       {rodapeDaBarra}
     </div>
   ) : null;

@@ -2,8 +2,8 @@
 // The room's status at the foot of the channel column: the joined room with
 // its quick controls, or the room a reload interrupted.
 import Link from "next/link";
-import { useEffect } from "react";
-import { Botao } from "@/fundacao/kit";
+import { useEffect, useState } from "react";
+import { Botao, Dialogo, Icone } from "@/fundacao/kit";
 import { usarSala } from "@/e2ee";
 
 export function EstadoDaSala({ servidor }: { servidor: string | null }) {
@@ -45,4 +45,31 @@ export function EstadoDaSala({ servidor }: { servidor: string | null }) {
     );
   }
   return null;
+}
+
+/**
+ * On narrow screens the status sits behind a round phone button in the
+ * channel list's header, and opens in a dialog.
+ */
+export function BotaoDaChamada({ servidor }: { servidor: string | null }) {
+  const { interrompida, chamada, situacao } = usarSala();
+  const [aberto, setAberto] = useState(false);
+  const ativa = situacao.tipo === "entrando" || situacao.tipo === "dentro" || situacao.tipo === "reconectando";
+  const rotulo = ativa && chamada ? `Em chamada: ${chamada.nomeDoCanal} / ${chamada.nomeDoServidor}`
+    : interrompida && situacao.tipo !== "falhou" ? "Chamada interrompida" : null;
+  useEffect(() => {
+    if (rotulo === null) setAberto(false);
+  }, [rotulo]);
+  if (rotulo === null) return null;
+  return (
+    <>
+      <button type="button" className={`botao-da-chamada${ativa ? " botao-da-chamada--ativa" : ""}`} aria-label={rotulo} title={rotulo}
+              onClick={() => setAberto(true)}>
+        <Icone nome="phone" tamanho={18} />
+      </button>
+      <Dialogo titulo="Chamada em curso" aberto={aberto} aoMudar={setAberto}>
+        <EstadoDaSala servidor={servidor} />
+      </Dialogo>
+    </>
+  );
 }
