@@ -75,7 +75,13 @@ TEST(JogoAberto, FilhoIniciadoEEncontradoPeloNomeDaImagem) {
     EXPECT_EQ(jogo_aberto({"JOGÃO-ΟΔΟΣ.EXE", "outro.exe"}).valor(), "jogão-οδοσ.exe");
     EXPECT_EQ(jogo_aberto({"jogão-οδος.exe"}).valor(), Json(nullptr));
   }
-  EXPECT_EQ(jogo_aberto({"JOGÃO-ΟΔΟΣ.EXE"}).valor(), Json(nullptr));
+  // Wine takes an ended process off its list a moment after the wait returns.
+  auto depois = jogo_aberto({"JOGÃO-ΟΔΟΣ.EXE"}).valor();
+  for (int i = 0; i < 100 && depois != Json(nullptr); ++i) {
+    Sleep(50);
+    depois = jogo_aberto({"JOGÃO-ΟΔΟΣ.EXE"}).valor();
+  }
+  EXPECT_EQ(depois, Json(nullptr));
 }
 
 }  // namespace
