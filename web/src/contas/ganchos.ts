@@ -1,7 +1,8 @@
 "use client";
-// Hooks of the account pages that read the browser: the desktop test, a
-// media query followed live, the address's fragment.
-import { useEffect, useState, useSyncExternalStore } from "react";
+// Hooks of the account pages that read the browser: the desktop test, the
+// narrow viewport, the address's fragment.
+import { useEffect, useState } from "react";
+import { useConsultaDeMidia } from "@/fundacao/layout";
 import { noDesktop } from "@/fundacao/ponte";
 
 /** The bridge's desktop test, once the page runs; false while it is prerendered. */
@@ -11,23 +12,9 @@ export function useNoDesktop(): boolean {
   return desktop;
 }
 
-/** Whether a media query matches, followed live; false before the page runs. */
-export function useConsulta(consulta: string): boolean {
-  return useSyncExternalStore(
-    (avisar) => {
-      if (typeof window === "undefined" || typeof window.matchMedia !== "function") return () => {};
-      const lista = window.matchMedia(consulta);
-      lista.addEventListener("change", avisar);
-      return () => lista.removeEventListener("change", avisar);
-    },
-    () => typeof window !== "undefined" && typeof window.matchMedia === "function" && window.matchMedia(consulta).matches,
-    () => false,
-  );
-}
-
 /** The viewport is at most 759 px wide. */
 export function useEstreito(): boolean {
-  return useConsulta("(max-width: 759.98px)");
+  return useConsultaDeMidia("(max-width: 759.98px)");
 }
 
 export type LeituraDoToken = { lido: false } | { lido: true; token: string | null };

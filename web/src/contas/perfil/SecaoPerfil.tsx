@@ -6,13 +6,12 @@ import Link from "next/link";
 import { useEffect, useState } from "react";
 import { chavesDeConsulta, explicarFalha } from "@/fundacao/api";
 import { Abas, Avatar, Carregando, FalhaAoCarregar } from "@/fundacao/kit";
-import { enderecoDaSecao, useToast } from "@/fundacao/layout";
+import { enderecoDaSecao, useConsultaDeMidia, useToast } from "@/fundacao/layout";
 import { useEu } from "@/fundacao/sessao";
 import { mensagemDoCampo, type CampoValidado } from "@/nucleo";
 import { Botao, LinhaDeAlerta } from "../componentes/Pecas";
 import { useAcesso } from "../configuracoes/consultas";
 import { LinhaDeChave } from "../configuracoes/Pecas";
-import { useConsulta } from "../ganchos";
 import * as api from "./api";
 import { DialogoDeAvatares, BlocoDoAvatar } from "./Avatares";
 import { CampoContado } from "./Campos";
@@ -344,7 +343,7 @@ function PerfilPrincipal({ perfil, f, estreito }: { perfil: PerfilDaConta; f: Fo
 }
 
 function AbasDoPerfil({ perfil, f, estreito }: { perfil: PerfilDaConta; f: Formulario; estreito: boolean }) {
-  const curto = useConsulta("(max-width: 399.98px)");
+  const curto = useConsultaDeMidia("(max-width: 399.98px)");
   const [aba, setAba] = useState("principal");
   return (
     <Abas rotulo="Perfis" valor={aba} aoMudar={setAba} abas={[

@@ -2,6 +2,7 @@ export { traduzirRota, abrirLink, origemDoEndereco, rotaDoCaminho, type Destino 
 export { RotasDoDesktop } from "./RotasDoDesktop";
 export { ProvedorDeToast, useToast, type OpcoesDoToast } from "./ProvedorDeToast";
 export { SemConexao, useOnline } from "./SemConexao";
+export { useConsultaDeMidia } from "./useConsultaDeMidia";
 export { BoasVindas } from "./BoasVindas";
 export { estadoDasBoasVindas, TEMAS_DAS_BOAS_VINDAS, type TemaDasBoasVindas } from "./boasVindas";
 export { PushDoNavegador } from "./PushDoNavegador";

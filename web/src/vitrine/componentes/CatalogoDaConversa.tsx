@@ -1,7 +1,8 @@
 "use client";
 // The products the assistant's last answer brought: reordered, filtered by
 // taking off the answer's own filters, compared; on a phone in a sliding panel.
-import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
+import { useConsultaDeMidia } from "@/fundacao/layout";
 import { useBusca } from "../api";
 import { semCentavosZerados } from "../assistente";
 import { useEstadoDaVitrine } from "../estado";
@@ -17,16 +18,7 @@ const TELA_DE_CELULAR = "(max-width: 767.98px)";
 
 /** Whether the screen is a phone's; false before the page runs. */
 export function useTelaDeCelular(): boolean {
-  return useSyncExternalStore(
-    (avisar) => {
-      if (typeof window === "undefined" || typeof window.matchMedia !== "function") return () => {};
-      const lista = window.matchMedia(TELA_DE_CELULAR);
-      lista.addEventListener("change", avisar);
-      return () => lista.removeEventListener("change", avisar);
-    },
-    () => typeof window !== "undefined" && typeof window.matchMedia === "function" && window.matchMedia(TELA_DE_CELULAR).matches,
-    () => false,
-  );
+  return useConsultaDeMidia(TELA_DE_CELULAR);
 }
 
 /** Sorted copy; ties keep their order, products without the key go last. */
