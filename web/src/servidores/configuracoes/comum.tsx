@@ -1,7 +1,8 @@
 "use client";
-import { useSyncExternalStore, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { explicarFalha, FalhaDaApi } from "@/fundacao/api";
 import { Carregando, FalhaAoCarregar, SemAcesso } from "@/fundacao/kit";
+import { useConsultaDeMidia } from "@/fundacao/layout";
 import { TELA_ESTREITA } from "../menu/itens";
 
 /** A section's title and its line. */
@@ -58,15 +59,9 @@ export function Leitura({ consultas, oQue, verbo, recusa = semPermissao, recusaD
   return <>{children()}</>;
 }
 
-const ouvirLargura = (aviso: () => void) => {
-  const consulta = window.matchMedia?.(TELA_ESTREITA);
-  consulta?.addEventListener("change", aviso);
-  return () => consulta?.removeEventListener("change", aviso);
-};
-
 /** Up to 759 px wide. */
 export function useTelaEstreita(): boolean {
-  return useSyncExternalStore(ouvirLargura, () => window.matchMedia?.(TELA_ESTREITA).matches ?? false, () => false);
+  return useConsultaDeMidia(TELA_ESTREITA);
 }
 
 /** The trimmed text, or null when blank. */
