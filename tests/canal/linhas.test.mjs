@@ -4,74 +4,33 @@
 // Run: node --test tests/canal/linhas.test.mjs (PIRELA_FOTOS=folder keeps screenshots)
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
-import { criarApiDeTeste, regrasDoCanal, idDaMensagem } from "../apoio/api-de-teste.mjs";
-import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
-import { iniciarGateway } from "../gateway/gateway-de-teste.mjs";
-import { construirBanca, servirBanca } from "../servidores/banca.mjs";
+import { regrasDoCanal, idDaMensagem } from "../apoio/api-de-teste.mjs";
+import { esperarAte, suiteDaBanca } from "../servidores/banca.mjs";
 
 const AQUI = path.dirname(fileURLToPath(import.meta.url));
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
 const FOTOS = process.env.PIRELA_FOTOS;
+const suite = suiteDaBanca({ gateway: {}, fontes: path.join(AQUI, "banca") });
 
-let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx, gateway, mensagens;
-
-before(async () => {
-  pastaDaCa = certificados();
-  gateway = await iniciarGateway();
-  gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
-  pastaDaBanca = await construirBanca({ NEXT_PUBLIC_ENDERECO_DO_GATEWAY: gateway.endereco }, path.join(AQUI, "banca"));
-  [api, banca, navegador] = await Promise.all([
-    criarApiDeTeste({ certificados: pastaDaCa }),
-    servirBanca(pastaDaBanca),
-    chromium.launch({ executablePath: CHROMIUM }),
-  ]);
-});
-
-after(async () => {
-  await navegador?.close();
-  await banca?.fechar();
-  await api?.fechar();
-  await gateway?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
-});
-
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
+let mensagens;
 
 async function abrir({ regras = [], tema = "escuro", largura = 900 } = {}) {
   const canal = regrasDoCanal();
   mensagens = canal.mensagens;
-  api.roteiro([...regras, ...canal.regras]);
-  ctx = await navegador.newContext({ viewport: { width: largura, height: 760 }, ignoreHTTPSErrors: true });
-  await encaminharApi(ctx, api, banca.origem);
+  suite.api.roteiro([...regras, ...canal.regras]);
+  const ctx = await suite.contexto({ viewport: { width: largura, height: 760 } });
   const pagina = await ctx.newPage();
-  await pagina.goto(`${banca.origem}/?tema=${tema}`);
+  await pagina.goto(`${suite.banca.origem}/?tema=${tema}`);
   await pagina.locator("#mensagem-" + mensagens.bomDia).waitFor(ESPERA);
   // The gateway names the session before the test speaks through it.
-  await esperarAte(() => gateway.prontas() > 0);
+  await esperarAte(() => suite.gateway.prontas() > 0);
   return pagina;
 }
 
-const recebidos = (metodo, prefixo) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho.startsWith(prefixo));
-
-async function esperarAte(condicao) {
-  const fim = Date.now() + 15_000;
-  while (!(await condicao())) {
-    if (Date.now() > fim) throw new Error("tempo esgotado");
-    await new Promise((ok) => setTimeout(ok, 50));
-  }
-}
+const recebidos = (metodo, prefixo) => suite.api.requisicoes().filter((r) => r.metodo === metodo && r.caminho.startsWith(prefixo));
 
 describe("a channel's rows", () => {
   it("draws authors, groups, replies, the mention highlight and the reactions with who reacted", async () => {
@@ -136,17 +95,17 @@ describe("a channel's rows", () => {
 
   it("takes edits, reactions and deletions from the gateway", async () => {
     const pagina = await abrir();
-    gateway.emitir("message.updated", { id: mensagens.seguinte, canal: "10", conteudo: "Mudei de ideia: **amanhã**" });
+    suite.gateway.emitir("message.updated", { id: mensagens.seguinte, canal: "10", conteudo: "Mudei de ideia: **amanhã**" });
     const seguinte = pagina.locator(`#mensagem-${mensagens.seguinte}`);
     await seguinte.getByText("(editado)").waitFor(ESPERA);
     assert.equal(await seguinte.locator("strong").textContent(), "amanhã");
-    gateway.emitir("message.reaction", { id: mensagens.seguinte, canal: "10", emoji: "🎉", total: 2, conta: "3", reagiu: true });
+    suite.gateway.emitir("message.reaction", { id: mensagens.seguinte, canal: "10", emoji: "🎉", total: 2, conta: "3", reagiu: true });
     await seguinte.getByRole("button", { name: "🎉 2 reações" }).waitFor(ESPERA);
-    gateway.emitir("message.reaction", { id: mensagens.seguinte, canal: "10", emoji: "🎉", total: 3, conta: "1", reagiu: true });
+    suite.gateway.emitir("message.reaction", { id: mensagens.seguinte, canal: "10", emoji: "🎉", total: 3, conta: "1", reagiu: true });
     await seguinte.getByRole("button", { name: "🎉 3 reações, inclusive a sua" }).waitFor(ESPERA);
-    gateway.emitir("message.reaction", { id: mensagens.seguinte, canal: "10", emoji: "🎉", total: 0, conta: "1", reagiu: false });
+    suite.gateway.emitir("message.reaction", { id: mensagens.seguinte, canal: "10", emoji: "🎉", total: 0, conta: "1", reagiu: false });
     await seguinte.getByRole("button", { name: /🎉/ }).waitFor({ state: "detached", ...ESPERA });
-    gateway.emitir("message.deleted", { id: mensagens.bomDia, canal: "10" });
+    suite.gateway.emitir("message.deleted", { id: mensagens.bomDia, canal: "10" });
     await pagina.locator(`#mensagem-${mensagens.bomDia}`).waitFor({ state: "detached", ...ESPERA });
     // A reply to it now says its target is gone.
     await pagina.getByText("Em resposta a uma mensagem apagada").waitFor(ESPERA);
@@ -245,8 +204,8 @@ describe("a channel's rows", () => {
       await pagina.locator(`#mensagem-${mensagens.bomDia}`).getByRole("button", { name: /👍/ }).focus();
       await pagina.locator(".linha__dica").waitFor(ESPERA);
       await pagina.screenshot({ path: path.join(FOTOS, `linhas-${tema}.png`), fullPage: true });
-      await ctx.close();
-      ctx = undefined;
+      await suite.ctx.close();
+      suite.ctx = undefined;
     }
   });
 });

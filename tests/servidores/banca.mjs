@@ -96,11 +96,18 @@ export async function esperarAte(condicao) {
  * One bench, one stand-in API and one Chromium for a suite, with the API's
  * rules and record cleared before each test and the test's context closed
  * after it. `contexto(opcoes)` opens that context with the API routed to it.
+ * Options: `definicoes`, the bench's build-time values; `fontes`, the bench's
+ * folder (as for construirBanca); `gateway`, the stand-in gateway's start
+ * options: with it the bench talks to that gateway (`suite.gateway`); `args`,
+ * Chromium's extra flags; `preparar(suite)`, the suite's own set-up once all
+ * is up, whose answer (a function) runs first at teardown. Everything lives
+ * on the answered object: node:test runs a file's root `before` hooks at
+ * once, so another hook could not wait for these fields.
  */
-export function suiteDaBanca(definicoes = {}) {
+export function suiteDaBanca({ definicoes = {}, fontes, gateway, args = [], preparar } = {}) {
   const { chromium } = require("playwright-core");
   const suite = {
-    api: null, banca: null, navegador: null, ctx: null,
+    api: null, banca: null, navegador: null, gateway: null, ctx: null,
     async contexto(opcoes = {}) {
       suite.ctx = await suite.navegador.newContext({ ignoreHTTPSErrors: true, ...opcoes });
       await encaminharApi(suite.ctx, suite.api, suite.banca.origem);
@@ -109,22 +116,32 @@ export function suiteDaBanca(definicoes = {}) {
     recebidos: (metodo, caminho) => suite.api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho),
     corpos: (metodo, caminho) => suite.recebidos(metodo, caminho).map((r) => JSON.parse(r.corpo)),
   };
-  let pastaDaBanca, pastaDaCa;
+  let pastaDaBanca, pastaDaCa, desfazer;
   before(async () => {
     pastaDaCa = certificados();
-    pastaDaBanca = await construirBanca(definicoes);
+    if (gateway) {
+      // Imported only here: the gateway's packages are a fixture of its suites alone.
+      const { iniciarGateway } = await import("../gateway/gateway-de-teste.mjs");
+      suite.gateway = await iniciarGateway(gateway);
+      // Every session the stand-in API opens is good for the stand-in gateway.
+      suite.gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
+      definicoes = { NEXT_PUBLIC_ENDERECO_DO_GATEWAY: suite.gateway.endereco, ...definicoes };
+    }
+    pastaDaBanca = await construirBanca(definicoes, fontes);
     [suite.api, suite.banca, suite.navegador] = await Promise.all([
       criarApiDeTeste({ certificados: pastaDaCa }),
       servirBanca(pastaDaBanca),
-      chromium.launch({ executablePath: CHROMIUM }),
+      chromium.launch({ executablePath: CHROMIUM, args }),
     ]);
+    desfazer = await preparar?.(suite);
   });
   after(async () => {
+    await desfazer?.();
     await suite.navegador?.close();
     await suite.banca?.fechar();
     await suite.api?.fechar();
-    fs.rmSync(pastaDaCa, { recursive: true, force: true });
-    fs.rmSync(pastaDaBanca, { recursive: true, force: true });
+    await suite.gateway?.fechar();
+    for (const pasta of [pastaDaCa, pastaDaBanca]) if (pasta) fs.rmSync(pasta, { recursive: true, force: true });
   });
   beforeEach(() => suite.api.limpar());
   afterEach(async () => {

@@ -3,53 +3,19 @@
 // servers fixture. Run: node --test tests/servidores/canais.test.mjs
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { criarApiDeTeste, regrasDosCanais, EVERYONE_DO_BREJO } from "../apoio/api-de-teste.mjs";
-import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
-import { construirBanca, servirBanca } from "./banca.mjs";
-import { iniciarGateway } from "../gateway/gateway-de-teste.mjs";
+import { describe, it } from "node:test";
+import { regrasDosCanais, EVERYONE_DO_BREJO } from "../apoio/api-de-teste.mjs";
+import { esperarAte, suiteDaBanca } from "./banca.mjs";
 
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
 const FOTOS = process.env.PIRELA_FOTOS;
-
-let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx, gateway;
-
-before(async () => {
-  pastaDaCa = certificados();
-  // Every session the stand-in API opens is good for the stand-in gateway.
-  gateway = await iniciarGateway();
-  gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
-  pastaDaBanca = await construirBanca({ NEXT_PUBLIC_ENDERECO_DO_GATEWAY: gateway.endereco });
-  [api, banca, navegador] = await Promise.all([
-    criarApiDeTeste({ certificados: pastaDaCa }),
-    servirBanca(pastaDaBanca),
-    chromium.launch({ executablePath: CHROMIUM }),
-  ]);
-});
-
-after(async () => {
-  await navegador?.close();
-  await banca?.fechar();
-  await api?.fechar();
-  await gateway?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
-});
-
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
+const suite = suiteDaBanca({ gateway: {} });
+const { recebidos } = suite;
 
 async function abrir({ busca = "", viewport = { width: 1200, height: 800 }, regras = [], opcoes = {}, tema } = {}) {
-  api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
-  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true, colorScheme: tema ?? "dark" });
+  suite.api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
+  const ctx = await suite.contexto({ viewport, colorScheme: tema ?? "dark" });
   await ctx.addInitScript(() => {
     window.__notificacoes = [];
     window.Notification = class {
@@ -59,22 +25,12 @@ async function abrir({ busca = "", viewport = { width: 1200, height: 800 }, regr
       close() {}
     };
   });
-  await encaminharApi(ctx, api, banca.origem);
   const pagina = await ctx.newPage();
-  await pagina.goto(`${banca.origem}/?peca=canais${busca}`);
+  await pagina.goto(`${suite.banca.origem}/?peca=canais${busca}`);
   return pagina;
 }
 
 const consulta = (pagina) => pagina.evaluate(() => Object.fromEntries(new URLSearchParams(window.location.search)));
-const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
-
-async function esperarAte(condicao) {
-  const fim = Date.now() + 15_000;
-  while (!(await condicao())) {
-    if (Date.now() > fim) throw new Error("tempo esgotado");
-    await new Promise((ok) => setTimeout(ok, 50));
-  }
-}
 
 describe("navigation", () => {
   it("opens the first server, follows channels, and a server left on a channel returns to it", async () => {
@@ -236,9 +192,9 @@ describe("gateway events", () => {
   it("a mention raises its notification, worded from the caches, with the channel's route", async () => {
     const pagina = await abrir();
     await pagina.getByRole("navigation", { name: "Canais" }).getByRole("link", { name: /geral/ }).waitFor(ESPERA);
-    await esperarAte(() => gateway.estado.sessoes.size > 0 && [...gateway.estado.vivos].some((c) => c.pronta));
+    await esperarAte(() => suite.gateway.estado.sessoes.size > 0 && [...suite.gateway.estado.vivos].some((c) => c.pronta));
     const mencoesAntes = recebidos("GET", "/guilds/100/unreads").length;
-    gateway.emitir("notificacao", { guild: "100", canal: "10", push: true, origem: "direta" });
+    suite.gateway.emitir("notificacao", { guild: "100", canal: "10", push: true, origem: "direta" });
     await esperarAte(() => pagina.evaluate(() => window.__notificacoes.length === 1));
     const [n] = await pagina.evaluate(() => window.__notificacoes);
     assert.equal(n.titulo, "#geral · Brejo");
@@ -256,16 +212,16 @@ describe("live data", () => {
     const coluna = pagina.getByRole("complementary", { name: "Membros" });
     await coluna.getByText("Offline — 1").waitFor(ESPERA);
     await coluna.getByText("Monitoria — 1").waitFor(ESPERA);
-    await esperarAte(() => gateway.estado.sessoes.size > 0 && [...gateway.estado.vivos].some((c) => c.pronta));
-    gateway.emitir("presence.updated", { conta: "4", status: "offline" });
+    await esperarAte(() => suite.gateway.estado.sessoes.size > 0 && [...suite.gateway.estado.vivos].some((c) => c.pronta));
+    suite.gateway.emitir("presence.updated", { conta: "4", status: "offline" });
     await coluna.getByText("Offline — 2").waitFor(ESPERA);
     assert.equal(await coluna.getByText(/^Membros — /).count(), 0);
-    gateway.emitir("presence.updated", { conta: "6", status: "online", atividade: { nome: "Xadrez" } });
+    suite.gateway.emitir("presence.updated", { conta: "6", status: "online", atividade: { nome: "Xadrez" } });
     await coluna.getByText("Jogando Xadrez").waitFor(ESPERA);
 
     const lista = pagina.getByRole("navigation", { name: "Canais" });
     await lista.getByRole("button", { name: "Perereca" }).waitFor(ESPERA);
-    gateway.emitir("voz.estado", { canal: "22", guild: "100", origem: "y", versao: 1, participantes: [{ conta: "2" }, { conta: "3", mudo: true }] });
+    suite.gateway.emitir("voz.estado", { canal: "22", guild: "100", origem: "y", versao: 1, participantes: [{ conta: "2" }, { conta: "3", mudo: true }] });
     await lista.getByRole("button", { name: "Rã" }).waitFor(ESPERA);
     await lista.getByRole("button", { name: "Perereca" }).waitFor({ state: "detached", ...ESPERA });
     await coluna.getByRole("img", { name: "Em voz em Sala de estudo" }).first().waitFor(ESPERA);
@@ -313,7 +269,7 @@ describe("menus", () => {
     await esperarAte(() => pagina.evaluate(() => window.__rotas.some((r) => r.startsWith("push /mensagens?dm="))));
     const rota = (await pagina.evaluate(() => window.__rotas)).find((r) => r.startsWith("push /mensagens?dm="));
     const dm = new URLSearchParams(rota.split("?")[1]).get("dm");
-    assert.deepEqual(api.mensagens.dms.get(dm)?.membros, ["1", "3"]);
+    assert.deepEqual(suite.api.mensagens.dms.get(dm)?.membros, ["1", "3"]);
   });
 
   it("a person in a room: per-listener items wait for the room, moderation follows the channel's rights", async () => {
@@ -384,8 +340,8 @@ describe("looks", () => {
         const pagina = await abrir({ busca: "&servidor=100&canal=10", viewport: { width: largura, height: 800 }, tema, opcoes: { gerente: true } });
         await pagina.getByRole("heading", { level: 1, name: /geral/ }).waitFor(ESPERA);
         await pagina.screenshot({ path: path.join(FOTOS, `canais-${largura}-${tema}.png`) });
-        await ctx.close();
-        ctx = undefined;
+        await suite.ctx.close();
+        suite.ctx = undefined;
       }
     }
   });

@@ -2,59 +2,22 @@
 // against the stand-in API (channel histories of conversa-do-canal.mjs) and
 // the stand-in gateway. Run: node --test tests/servidores/conversa.test.mjs
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { createRequire } from "node:module";
-import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { criarApiDeTeste, regrasDosCanais } from "../apoio/api-de-teste.mjs";
-import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
-import { construirBanca, servirBanca } from "./banca.mjs";
-import { iniciarGateway } from "../gateway/gateway-de-teste.mjs";
+import { describe, it } from "node:test";
+import { regrasDosCanais } from "../apoio/api-de-teste.mjs";
+import { suiteDaBanca } from "./banca.mjs";
 
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
-
-let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx, gateway;
-
-before(async () => {
-  pastaDaCa = certificados();
-  gateway = await iniciarGateway({ conta: "1" });
-  gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
-  pastaDaBanca = await construirBanca({ NEXT_PUBLIC_ENDERECO_DO_GATEWAY: gateway.endereco });
-  [api, banca, navegador] = await Promise.all([
-    criarApiDeTeste({ certificados: pastaDaCa }),
-    servirBanca(pastaDaBanca),
-    chromium.launch({ executablePath: CHROMIUM }),
-  ]);
-});
-
-after(async () => {
-  await navegador?.close();
-  await banca?.fechar();
-  await api?.fechar();
-  await gateway?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
-});
-
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
+const suite = suiteDaBanca({ gateway: { conta: "1" } });
+const { recebidos } = suite;
 
 async function abrir(canal = "10", { opcoes = {}, regras = [], viewport = { width: 1200, height: 800 } } = {}) {
-  api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
-  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true, colorScheme: "dark" });
-  await encaminharApi(ctx, api, banca.origem);
+  suite.api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
+  const ctx = await suite.contexto({ viewport, colorScheme: "dark" });
   const pagina = await ctx.newPage();
-  await pagina.goto(`${banca.origem}/?peca=canais&servidor=100&canal=${canal}`);
+  await pagina.goto(`${suite.banca.origem}/?peca=canais&servidor=100&canal=${canal}`);
   return pagina;
 }
 
-const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
 const fita = (pagina) => pagina.getByRole("log", { name: "Mensagens em #geral" });
 const linhas = (pagina) => fita(pagina).locator("[data-mensagem]");
 
@@ -80,7 +43,7 @@ const idsNaTela = (pagina) => linhas(pagina).evaluateAll((l) => l.map((e) => e.g
 
 describe("history", () => {
   it("scrolls back through 500 messages page by page, keeping the visible ones in place", async () => {
-    const historia = api.conversa.historia("10", 500);
+    const historia = suite.api.conversa.historia("10", 500);
     const pagina = await abrir();
     await fita(pagina).getByText("mensagem 500", { exact: true }).waitFor(ESPERA);
     assert.equal(await linhas(pagina).count(), 50);
@@ -94,7 +57,7 @@ describe("history", () => {
     assert.ok(caixa.y > -2000);
     await subirAteOComeco(pagina);
     assert.deepEqual(await idsNaTela(pagina), historia.map((m) => m.id));
-    const antigas = api.requisicoes().filter((r) => r.metodo === "GET" && r.caminho === "/channels/10/messages" && r.url.includes("antes="));
+    const antigas = suite.api.requisicoes().filter((r) => r.metodo === "GET" && r.caminho === "/channels/10/messages" && r.url.includes("antes="));
     // Ten pages of 50, then the empty one that ends the history.
     // Each older page is asked for by its first id; a scroll landing as a page
     // arrives may ask for the same one again, which the merge ignores.
@@ -104,11 +67,11 @@ describe("history", () => {
   });
 
   it("live messages while scrolled up count on the button; the bottom clears it", async () => {
-    api.conversa.historia("10", 120);
+    suite.api.conversa.historia("10", 120);
     const pagina = await abrir();
     await fita(pagina).getByText("mensagem 120", { exact: true }).waitFor(ESPERA);
     await fita(pagina).evaluate((f) => { f.scrollTop = f.scrollHeight / 2; f.dispatchEvent(new Event("scroll")); });
-    for (const m of api.conversa.acrescentar("10", 3)) gateway.emitir("message.created", m);
+    for (const m of suite.api.conversa.acrescentar("10", 3)) suite.gateway.emitir("message.created", m);
     const botao = pagina.getByRole("button", { name: "3 mensagens novas ↓" });
     await botao.waitFor(ESPERA);
     await fita(pagina).getByText("mensagem 123", { exact: true }).waitFor({ state: "attached", ...ESPERA });
@@ -116,23 +79,23 @@ describe("history", () => {
     await botao.waitFor({ state: "detached", ...ESPERA });
     await fita(pagina).getByText("mensagem 123", { exact: true }).waitFor({ state: "visible", ...ESPERA });
     // At the bottom, a new newest marks the channel read up to it.
-    const [ultimaNova] = api.conversa.acrescentar("10", 1);
-    gateway.emitir("message.created", ultimaNova);
+    const [ultimaNova] = suite.api.conversa.acrescentar("10", 1);
+    suite.gateway.emitir("message.created", ultimaNova);
     const ultima = ultimaNova.id;
     await esperarAte(() => recebidos("POST", "/channels/10/read").some((r) => JSON.parse(r.corpo).ate === ultima), "marcar lido");
   });
 
   it("after a drop with 150 messages missed, the latest page replaces the list and older pages close the hole", async () => {
-    api.conversa.historia("10", 60);
+    suite.api.conversa.historia("10", 60);
     const pagina = await abrir();
     await fita(pagina).getByText("mensagem 60", { exact: true }).waitFor(ESPERA);
-    await esperarAte(() => gateway.prontas() === 1, "conectado");
-    api.conversa.acrescentar("10", 150);
-    gateway.derrubar();
+    await esperarAte(() => suite.gateway.prontas() === 1, "conectado");
+    suite.api.conversa.acrescentar("10", 150);
+    suite.gateway.derrubar();
     await fita(pagina).getByText("mensagem 210", { exact: true }).waitFor(ESPERA);
     // No silent hole: what shows is one unbroken run.
     const ids = await idsNaTela(pagina);
-    const todas = api.conversa.mensagens("10").map((m) => m.id);
+    const todas = suite.api.conversa.mensagens("10").map((m) => m.id);
     const inicio = todas.indexOf(ids[0]);
     assert.deepEqual(ids, todas.slice(inicio));
     await subirAteOComeco(pagina);
@@ -142,12 +105,12 @@ describe("history", () => {
 
 describe("composer", () => {
   it("a chosen mention goes as its token, the same name in code as typed; the view shows the sent message once", async () => {
-    api.conversa.historia("10", 3);
+    suite.api.conversa.historia("10", 3);
     const pagina = await abrir();
     const caixa = pagina.getByRole("textbox", { name: "Conversar em #geral" });
     await caixa.waitFor(ESPERA);
     await fita(pagina).getByText("mensagem 3", { exact: true }).waitFor(ESPERA);
-    await esperarAte(() => gateway.prontas() === 1, "conectado");
+    await esperarAte(() => suite.gateway.prontas() === 1, "conectado");
     await caixa.click();
     await caixa.pressSequentially("oi @Gir");
     await pagina.getByRole("option", { name: /Girino/ }).waitFor(ESPERA);
@@ -163,13 +126,13 @@ describe("composer", () => {
   });
 
   it("a backed-off message shows its state, then lands; the reconnecting line counts the waiting ones", async () => {
-    api.conversa.historia("10", 3);
+    suite.api.conversa.historia("10", 3);
     let recusar = true;
-    api.conversa.roteiro = () => (recusar ? { status: 429, corpo: { code: "RATE_LIMITED" }, cabecalhos: { "retry-after": "2" } } : null);
+    suite.api.conversa.roteiro = () => (recusar ? { status: 429, corpo: { code: "RATE_LIMITED" }, cabecalhos: { "retry-after": "2" } } : null);
     const pagina = await abrir();
     const caixa = pagina.getByRole("textbox", { name: "Conversar em #geral" });
     await fita(pagina).getByText("mensagem 3", { exact: true }).waitFor(ESPERA);
-    await esperarAte(() => gateway.prontas() === 1, "conectado");
+    await esperarAte(() => suite.gateway.prontas() === 1, "conectado");
     await caixa.fill("devagar");
     await caixa.press("Enter");
     const emVoo = pagina.locator(".conversa__item--em-voo");
@@ -182,20 +145,20 @@ describe("composer", () => {
     assert.equal(nonces.size, 1);
 
     // Offline: the line says the own message waits.
-    gateway.estado.tokens = { has: () => false };
-    gateway.derrubar();
+    suite.gateway.estado.tokens = { has: () => false };
+    suite.gateway.derrubar();
     await pagina.getByText(/^Reconectando\. Sua mensagem sai normalmente/).waitFor(ESPERA);
     recusar = true;
     await caixa.fill("depois");
     await caixa.press("Enter");
     await pagina.getByText(/1 mensagem sua espera a confirmação e sai sozinha quando a rede voltar\.$/).waitFor(ESPERA);
     recusar = false;
-    gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
+    suite.gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
   });
 
   it("a known command is invoked with its app instead of posted; an eleventh file is refused", async () => {
-    api.conversa.historia("10", 1);
-    api.conversa.comandos["10"] = [{ comando: "dado", descricao: "Rola um dado", app: "55", nome_do_app: "Dados" }];
+    suite.api.conversa.historia("10", 1);
+    suite.api.conversa.comandos["10"] = [{ comando: "dado", descricao: "Rola um dado", app: "55", nome_do_app: "Dados" }];
     const pagina = await abrir();
     const caixa = pagina.getByRole("textbox", { name: "Conversar em #geral" });
     await pagina.getByText(/digite \/ para comandos/).waitFor(ESPERA);
@@ -206,14 +169,14 @@ describe("composer", () => {
     await caixa.pressSequentially("2d6");
     await caixa.press("Enter");
     await pagina.getByText("Comando enviado ao app. A resposta aparece aqui.").waitFor(ESPERA);
-    assert.equal(api.conversa.invocacoes.length, 1);
-    const [inv] = api.conversa.invocacoes;
+    assert.equal(suite.api.conversa.invocacoes.length, 1);
+    const [inv] = suite.api.conversa.invocacoes;
     assert.deepEqual([inv.texto, inv.app], ["/dado 2d6", "55"]);
     assert.match(inv.nonce, /^[0-9a-f]{32}$/);
     assert.equal(recebidos("POST", "/channels/10/messages").length, 0);
 
     const arquivos = Array.from({ length: 11 }, (_, i) => ({ name: `f${i}.txt`, mimeType: "text/plain", buffer: Buffer.from("x") }));
-    api.regra({ metodo: "POST", prefixo: "/channels/10/attachments", status: 200, corpo: { id: "900" }, atraso_ms: 10_000 });
+    suite.api.regra({ metodo: "POST", prefixo: "/channels/10/attachments", status: 200, corpo: { id: "900" }, atraso_ms: 10_000 });
     await pagina.locator('.compositor-do-canal input[type="file"]').setInputFiles(arquivos);
     await pagina.getByText("Uma mensagem leva até 10 arquivos.").waitFor(ESPERA);
     await pagina.getByText("Aguarde os arquivos terminarem de subir para enviar.").waitFor(ESPERA);
@@ -225,7 +188,7 @@ describe("composer", () => {
 
 describe("forwarding", () => {
   it("forwards a message with its file to another channel, marked forwarded, with a fresh nonce", async () => {
-    const historia = api.conversa.historia("10", 3);
+    const historia = suite.api.conversa.historia("10", 3);
     historia[1].anexos = [{ id: "a1", nome: "nota.txt", tipo: "text/plain", tamanho: 3, removido: false, miniatura: false }];
     const pagina = await abrir("10", { regras: [
       { metodo: "GET", caminho: "/attachments/a1", status: 200, corpo: "abc" },
@@ -250,13 +213,13 @@ describe("forwarding", () => {
 
 describe("states", () => {
   it("an unknown channel and a read-only one", async () => {
-    api.conversa.historia("10", 2);
+    suite.api.conversa.historia("10", 2);
     // Seeing without sending.
     const pagina = await abrir("10", { regras: [{ metodo: "GET", prefixo: "/guilds/100/members/1/permissions", status: 200, corpo: { efetiva: "1", passos: [] } }] });
     await fita(pagina).getByText("mensagem 2", { exact: true }).waitFor(ESPERA);
     await pagina.getByText("Somente a moderação pode publicar neste canal. Você pode reagir às mensagens.").waitFor(ESPERA);
     assert.equal(await pagina.getByRole("textbox", { name: "Conversar em #geral" }).count(), 0);
-    api.regra({ metodo: "GET", caminho: "/channels/21/messages", status: 404, corpo: { code: "UNKNOWN_CHANNEL" } });
+    suite.api.regra({ metodo: "GET", caminho: "/channels/21/messages", status: 404, corpo: { code: "UNKNOWN_CHANNEL" } });
     await pagina.getByRole("navigation", { name: "Canais" }).getByRole("link", { name: /duvidas/ }).click();
     await pagina.getByText("Este canal não está aqui").waitFor(ESPERA);
     await pagina.getByRole("button", { name: "Tentar de novo" }).waitFor(ESPERA);
@@ -271,7 +234,7 @@ describe("forum", () => {
 
   it("filters by tag and search, publishes a post with tags and opens its conversation", async () => {
     const { CANAIS_DO_BREJO } = await import("../apoio/canais.mjs");
-    api.conversa.historia("4001", 2);
+    suite.api.conversa.historia("4001", 2);
     const pagina = await abrir("40", {
       opcoes: { gerente: true },
       regras: [
@@ -292,7 +255,7 @@ describe("forum", () => {
     await forum.getByText("Rã · 2 respostas · agora").waitFor(ESPERA);
     await forum.getByRole("group", { name: "Filtrar por tag" }).getByRole("button", { name: "prova" }).click();
     await forum.getByLabel("Buscar postagens em comunidade").fill("  frações ");
-    const ultima = () => api.requisicoes().filter((r) => r.metodo === "GET" && r.caminho === "/channels/40/forum").at(-1).url.split("?")[1];
+    const ultima = () => suite.api.requisicoes().filter((r) => r.metodo === "GET" && r.caminho === "/channels/40/forum").at(-1).url.split("?")[1];
     await esperarAte(() => ultima() === "tag=prova&q=fra%C3%A7%C3%B5es", "tag e busca");
     await forum.getByLabel("Buscar postagens em comunidade").fill("");
     await esperarAte(() => ultima() === "tag=prova", "só a tag");
@@ -312,7 +275,7 @@ describe("forum", () => {
     await previa.locator("strong", { hasText: "prova" }).waitFor(ESPERA);
     await dialogo.getByRole("button", { name: "Publicar" }).click();
     await pagina.getByText("Postagem publicada.").waitFor(ESPERA);
-    const [envio] = api.requisicoes().filter((r) => r.metodo === "POST" && r.caminho === "/channels/40/posts");
+    const [envio] = suite.api.requisicoes().filter((r) => r.metodo === "POST" && r.caminho === "/channels/40/posts");
     const corpo = JSON.parse(envio.corpo);
     assert.deepEqual({ ...corpo, nonce: undefined }, { titulo: "Como estudar frações", corpo: "Tenho **prova** amanhã", tags: ["dúvida", "dica"], anexos: [], nonce: undefined });
     assert.match(corpo.nonce, /^[0-9a-f]{32}$/);

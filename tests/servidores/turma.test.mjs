@@ -1,67 +1,25 @@
 // The class page and the classes section of the channel list in headless
 // Chromium: the servers' bench against the stand-in API.
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { createRequire } from "node:module";
-import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { criarApiDeTeste, regrasDosCanais } from "../apoio/api-de-teste.mjs";
+import { describe, it } from "node:test";
+import { regrasDosCanais } from "../apoio/api-de-teste.mjs";
 import { regrasDaTurma, regrasDoCaderno, regrasDoEstudio } from "../apoio/turmas.mjs";
-import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
-import { construirBanca, servirBanca } from "./banca.mjs";
+import { esperarAte, suiteDaBanca } from "./banca.mjs";
 
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
-
-let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx;
-
-before(async () => {
-  pastaDaCa = certificados();
-  pastaDaBanca = await construirBanca();
-  [api, banca, navegador] = await Promise.all([
-    criarApiDeTeste({ certificados: pastaDaCa }),
-    servirBanca(pastaDaBanca),
-    chromium.launch({ executablePath: CHROMIUM }),
-  ]);
-});
-
-after(async () => {
-  await navegador?.close();
-  await banca?.fechar();
-  await api?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
-});
-
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
+const suite = suiteDaBanca();
+const { recebidos } = suite;
 
 async function abrir(busca, { papel, instituicao, opcoes = {}, regras = [] } = {}) {
-  api.roteiro([...regras, ...regrasDaTurma({ papel, instituicao }), ...regrasDosCanais({ escolar: true, ...opcoes })]);
-  ctx = await navegador.newContext({ viewport: { width: 1200, height: 800 }, ignoreHTTPSErrors: true, acceptDownloads: true });
+  suite.api.roteiro([...regras, ...regrasDaTurma({ papel, instituicao }), ...regrasDosCanais({ escolar: true, ...opcoes })]);
+  const ctx = await suite.contexto({ viewport: { width: 1200, height: 800 }, acceptDownloads: true });
   await ctx.addInitScript(() => {
     window.__abertas = [];
     window.open = (...args) => (window.__abertas.push(args), null);
   });
-  await encaminharApi(ctx, api, banca.origem);
   const pagina = await ctx.newPage();
-  await pagina.goto(`${banca.origem}/?${busca}`);
+  await pagina.goto(`${suite.banca.origem}/?${busca}`);
   return pagina;
-}
-
-const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
-
-async function esperarAte(condicao) {
-  const fim = Date.now() + 15_000;
-  while (!(await condicao())) {
-    if (Date.now() > fim) throw new Error("tempo esgotado");
-    await new Promise((ok) => setTimeout(ok, 50));
-  }
 }
 
 describe("class page", () => {
@@ -102,8 +60,8 @@ describe("class page", () => {
     ]);
     assert.equal(baixado.suggestedFilename(), "roteiro.pdf");
     await atividade.locator("input[type=file]").setInputFiles({ name: "mapa & notas?.pdf", mimeType: "application/pdf", buffer: Buffer.from("%PDF") });
-    await esperarAte(() => api.requisicoes().some((r) => r.metodo === "POST" && r.caminho === "/guilds/100/turmas/900/atividades/40/arquivos"));
-    const envio = api.requisicoes().find((r) => r.metodo === "POST" && r.caminho === "/guilds/100/turmas/900/atividades/40/arquivos");
+    await esperarAte(() => suite.api.requisicoes().some((r) => r.metodo === "POST" && r.caminho === "/guilds/100/turmas/900/atividades/40/arquivos"));
+    const envio = suite.api.requisicoes().find((r) => r.metodo === "POST" && r.caminho === "/guilds/100/turmas/900/atividades/40/arquivos");
     assert.equal(new URL(envio.url, "https://x").searchParams.get("nome"), "mapa & notas?.pdf");
     assert.match(envio.url, /\?nome=mapa\+%26\+notas%3F\.pdf$/);
   });
@@ -118,7 +76,7 @@ describe("class page", () => {
     await pagina.getByRole("button", { name: "Publicar" }).click();
     await esperarAte(() => recebidos("POST", "/guilds/100/turmas/900/mural").length === 1);
     assert.deepEqual(JSON.parse(recebidos("POST", "/guilds/100/turmas/900/mural")[0].corpo), { texto: "Tragam o caderno.", por_email: true });
-    await ctx.close();
+    await suite.ctx.close();
 
     pagina = await abrir("peca=turma&servidor=100&turma=900", { papel: "aluno" });
     await pagina.getByText("Prova na sexta.").waitFor(ESPERA);
@@ -127,7 +85,7 @@ describe("class page", () => {
     const nav = pagina.getByRole("navigation", { name: "Sala de estudos" });
     await nav.getByLabel("1 pendente").waitFor(ESPERA);
     assert.equal(await nav.getByRole("link", { name: /Atividades/ }).getAttribute("href"), "/turma?servidor=100&turma=900&secao=atividades");
-    await pagina.goto(`${banca.origem}/?peca=turma&servidor=100&turma=900&secao=atividades`);
+    await pagina.goto(`${suite.banca.origem}/?peca=turma&servidor=100&turma=900&secao=atividades`);
     await pagina.getByRole("listitem", { name: "Relatório da horta" }).getByText("Entregue · aguardando correção").waitFor(ESPERA);
     await pagina.getByRole("listitem", { name: "Cadeia alimentar" }).getByRole("button", { name: "Marcar como entregue" }).click();
     await esperarAte(() => recebidos("PUT", "/guilds/100/turmas/900/atividades/40/entrega").length === 1);

@@ -2,76 +2,41 @@
 // capture devices: the bench against the stand-in API, whose room routes go
 // to the loopback media node of the call tests.
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { createRequire } from "node:module";
-import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { criarApiDeTeste, regrasDosCanais } from "../apoio/api-de-teste.mjs";
+import { describe, it } from "node:test";
+import { regrasDosCanais } from "../apoio/api-de-teste.mjs";
 import { regrasDoPalco } from "../apoio/palco.mjs";
-import { certificados, encaminharApi, WEB } from "../apoio/paginas.mjs";
 import { criarNoDeMidia } from "../chamadas/no-de-midia.mjs";
-import { construirBanca, servirBanca } from "./banca.mjs";
-import { iniciarGateway } from "../gateway/gateway-de-teste.mjs";
+import { suiteDaBanca } from "./banca.mjs";
 
-const require = createRequire(path.join(WEB, "package.json"));
-const { chromium } = require("playwright-core");
-const CHROMIUM = process.env.PIRELA_CHROMIUM ?? "/usr/bin/chromium";
 const ESPERA = { timeout: 20_000 };
-
-let navegador, banca, pastaDaBanca, api, pastaDaCa, ctx, gateway, no;
-
-before(async () => {
-  pastaDaCa = certificados();
-  gateway = await iniciarGateway();
-  gateway.estado.tokens = { has: (t) => typeof t === "string" && t.startsWith("acesso-") };
-  pastaDaBanca = await construirBanca({ NEXT_PUBLIC_ENDERECO_DO_GATEWAY: gateway.endereco });
-  [api, banca, navegador] = await Promise.all([
-    criarApiDeTeste({ certificados: pastaDaCa }),
-    servirBanca(pastaDaBanca),
-    chromium.launch({
-      executablePath: CHROMIUM,
-      args: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream", "--autoplay-policy=no-user-gesture-required"],
-    }),
-  ]);
-  no = await criarNoDeMidia(navegador);
-  api.salas.no = no;
-  // Every bench session is the stand-in's account 1.
-  api.salas.contaDoAcesso = () => "1";
+const suite = suiteDaBanca({
+  gateway: {},
+  args: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream", "--autoplay-policy=no-user-gesture-required"],
+  async preparar({ navegador, api }) {
+    const no = await criarNoDeMidia(navegador);
+    api.salas.no = no;
+    // Every bench session is the stand-in's account 1.
+    api.salas.contaDoAcesso = () => "1";
+    return () => no.fechar();
+  },
 });
-
-after(async () => {
-  await no?.fechar();
-  await navegador?.close();
-  await banca?.fechar();
-  await api?.fechar();
-  await gateway?.fechar();
-  fs.rmSync(pastaDaCa, { recursive: true, force: true });
-  fs.rmSync(pastaDaBanca, { recursive: true, force: true });
-});
-
-beforeEach(() => api.limpar());
-afterEach(async () => {
-  await ctx?.close();
-  ctx = undefined;
-});
+const { recebidos } = suite;
 
 async function abrir({ canal, regras = [], opcoes = {}, semMicrofone = false, viewport = { width: 1200, height: 800 } }) {
-  api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
-  ctx = await navegador.newContext({ viewport, ignoreHTTPSErrors: true });
+  suite.api.roteiro([...regras, ...regrasDosCanais(opcoes)]);
+  const ctx = await suite.contexto({ viewport });
   await ctx.addInitScript((negar) => {
     localStorage.setItem("pirela.voz.supressao", "desligada");
     // The loopback node has no relay: host candidates are allowed.
     globalThis.__pirelaIceDeTeste = true;
     if (negar) navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException("negado", "NotAllowedError"));
   }, semMicrofone);
-  await encaminharApi(ctx, api, banca.origem);
   const pagina = await ctx.newPage();
-  await pagina.goto(`${banca.origem}/?peca=canais&servidor=100&canal=${canal}`);
+  await pagina.goto(`${suite.banca.origem}/?peca=canais&servidor=100&canal=${canal}`);
   return pagina;
 }
 
 const linhaDoEstado = (pagina) => pagina.locator(".painel-de-voz [role=status][data-situacao]");
-const recebidos = (metodo, caminho) => api.requisicoes().filter((r) => r.metodo === metodo && r.caminho === caminho);
 
 describe("voice pane", () => {
   it("on a narrow screen the room's status sits behind the phone button of the channel list, in a dialog", async () => {
@@ -81,7 +46,7 @@ describe("voice pane", () => {
     await pagina.waitForFunction(() => document.querySelector(".painel-de-voz [data-situacao]")?.textContent === "Você está na conversa.", null, ESPERA);
     // Back to the list by a reload: the room was interrupted (and may be joined
     // again at once, the microphone being allowed); the button says which.
-    await pagina.goto(`${banca.origem}/?peca=canais&servidor=100`);
+    await pagina.goto(`${suite.banca.origem}/?peca=canais&servidor=100`);
     const botao = pagina.getByRole("button", { name: /^(Chamada interrompida|Em chamada: Sala de estudo \/ .+)$/ });
     await botao.waitFor(ESPERA);
     assert.equal(await pagina.locator(".barra-lateral > .estado-da-sala").count(), 0, "the foot shows no status on a narrow screen");
@@ -137,17 +102,16 @@ describe("voice pane", () => {
   });
 
   it("a room interrupted by a reload offers to go back, and can be dismissed", async () => {
-    api.roteiro(regrasDosCanais());
-    ctx = await navegador.newContext({ viewport: { width: 1200, height: 800 }, ignoreHTTPSErrors: true });
+    suite.api.roteiro(regrasDosCanais());
+    const ctx = await suite.contexto({ viewport: { width: 1200, height: 800 } });
     await ctx.addInitScript(() => {
       sessionStorage.setItem("pirela.voz.chamada", JSON.stringify({ canal: "22", servidor: "100", nomeDoCanal: "Sala de estudo", nomeDoServidor: "Brejo" }));
       // Without a standing microphone grant the page does not rejoin by itself.
       const consultar = navigator.permissions.query.bind(navigator.permissions);
       navigator.permissions.query = (d) => (d?.name === "microphone" ? Promise.resolve({ state: "prompt" }) : consultar(d));
     });
-    await encaminharApi(ctx, api, banca.origem);
     const pagina = await ctx.newPage();
-    await pagina.goto(`${banca.origem}/?peca=canais&servidor=100`);
+    await pagina.goto(`${suite.banca.origem}/?peca=canais&servidor=100`);
     const aviso = pagina.getByRole("region", { name: "Chamada interrompida" });
     await aviso.getByText("Você saiu da chamada ao recarregar").waitFor(ESPERA);
     await aviso.getByText("Sala de estudo / Brejo").waitFor(ESPERA);
@@ -242,11 +206,11 @@ describe("events and live stage records", () => {
     const anuncio = painel.getByText("Palco ao vivo: Debate da semana · você entra ouvindo");
     // The page subscribes once its gateway session is up: the record is sent until it lands.
     for (let i = 0; i < 40 && !(await anuncio.isVisible()); i++) {
-      gateway.emitir("voz.palco", { canal: "23", aberto: true, tema: "Debate da semana", no_palco: [{ conta: "2", papel: "apresentador" }], maos: [] });
+      suite.gateway.emitir("voz.palco", { canal: "23", aberto: true, tema: "Debate da semana", no_palco: [{ conta: "2", papel: "apresentador" }], maos: [] });
       await new Promise((r) => setTimeout(r, 250));
     }
     await anuncio.waitFor(ESPERA);
-    gateway.emitir("voz.palco", { canal: "23", aberto: false, tema: null, no_palco: [], maos: [] });
+    suite.gateway.emitir("voz.palco", { canal: "23", aberto: false, tema: null, no_palco: [], maos: [] });
     await anuncio.waitFor({ state: "detached", ...ESPERA });
   });
 });
