@@ -63,6 +63,18 @@ export async function encaminharApi(ctx, api, origemDaPagina, { direto = null } 
 }
 
 /**
+ * Waits up to 10 s for a text field to empty, and answers its value: a
+ * composer clears when its send is answered, a moment after the text shows.
+ */
+export function valorAoEsvaziar(campo) {
+  return campo.evaluate((el) => new Promise((ok) => {
+    const ate = Date.now() + 10_000;
+    const ver = () => (el.value === "" || Date.now() > ate ? ok(el.value) : setTimeout(ver, 50));
+    ver();
+  }));
+}
+
+/**
  * Registers what a page suite needs around its tests: the stand-in API, the
  * export on a loopback server and one Chromium, the API's script cleared
  * before each test and every context closed after it. `paginaDoExport` is a

@@ -5,7 +5,7 @@ import crypto from "node:crypto";
 import fs from "node:fs";
 import { describe, it } from "node:test";
 import { EMPRESA, perfilDaEmpresa, permissoesDoCargo, regrasDoConsole } from "../apoio/api-de-teste.mjs";
-import { BASE_DA_API, encaminharApi, suiteDePaginas } from "../apoio/paginas.mjs";
+import { BASE_DA_API, valorAoEsvaziar, encaminharApi, suiteDePaginas } from "../apoio/paginas.mjs";
 
 const ESPERA = { timeout: 20_000 };
 
@@ -340,11 +340,7 @@ describe("the inbox", () => {
     await caixa.pressSequentially(" Temos sim.");
     await caixa.press("Enter");
     await pagina.getByText("Olá! Como posso ajudar? Temos sim.").waitFor(ESPERA);
-    // The box clears once the send is answered, a moment after the text shows.
-    await caixa.evaluate((el) => new Promise((ok) => {
-      const ver = () => (el.value === "" ? ok() : setTimeout(ver, 50));
-      ver();
-    }));
+    assert.equal(await valorAoEsvaziar(caixa), "");
     assert.deepEqual(corpos("POST", `${C}/conversations/c1/messages`), [{ tipo: "texto", texto: "Olá! Como posso ajudar? Temos sim." }]);
 
     const ficha = pagina.getByRole("complementary", { name: "Ficha do cliente" });

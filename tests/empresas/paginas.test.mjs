@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { describe, it } from "node:test";
 import { CAFE, DOCES, PIX_DE_TESTE } from "../apoio/api-de-teste.mjs";
-import { suiteDePaginas } from "../apoio/paginas.mjs";
+import { valorAoEsvaziar, suiteDePaginas } from "../apoio/paginas.mjs";
 
 const ESPERA = { timeout: 20_000 };
 const suite = suiteDePaginas("mensagens.html");
@@ -126,7 +126,7 @@ describe("business conversations", () => {
     await caixa.pressSequentially("no domingo?");
     await caixa.press("Enter");
     await conversa.getByText(/Vocês abrem\s+no domingo\?/).waitFor(ESPERA);
-    assert.equal(await caixa.inputValue(), "");
+    assert.equal(await valorAoEsvaziar(caixa), "");
     assert.deepEqual(corpos("POST", `/business/${CAFE}/me/messages`).at(-1), { texto: "Vocês abrem\nno domingo?" });
   });
 
