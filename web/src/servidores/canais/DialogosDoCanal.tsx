@@ -160,7 +160,11 @@ export function EditorDeSobreposicoes({ servidor, canal }: { servidor: string; c
   const contas = (lista.data ?? []).filter((s) => s.tipo === "membro").map((s) => s.alvo);
   const porConta = useMembrosPorConta(servidor, contas);
   const chave = chaveDasSobreposicoes(servidor, canal.id);
+  // The change shows from the click itself, and a reload already on its way
+  // is dropped, so neither an older list nor a late render puts it back.
+  const [emVoo, setEmVoo] = useState<Sobreposicao | null>(null);
   const mudar = useMutation({
+    onMutate: () => dados.cancelQueries({ queryKey: chave }),
     mutationFn: async (s: Sobreposicao) => {
       if (lerMascara(s.allow) === 0n && lerMascara(s.deny) === 0n) await api.removerSobreposicao(acesso!, servidor, canal.id, s.alvo);
       else await api.sobrepor(acesso!, servidor, canal.id, s);
@@ -168,8 +172,15 @@ export function EditorDeSobreposicoes({ servidor, canal }: { servidor: string; c
     },
     onSuccess: (s) => dados.setQueryData<Sobreposicao[]>(chave, (antes) => comSobreposicao(antes ?? [], s)),
     onError: (e) => toast(explicarFalha(e, "mudar a permissão deste canal")),
-    onSettled: () => void dados.invalidateQueries({ queryKey: chave }),
+    onSettled: (_d, _e, s) => {
+      setEmVoo((v) => (v === s ? null : v));
+      void dados.invalidateQueries({ queryKey: chave });
+    },
   });
+  const aplicar = (s: Sobreposicao) => {
+    setEmVoo(s);
+    mudar.mutate(s);
+  };
 
   if (lista.isPending) return <Carregando oQue="as permissões" />;
   if (lista.isError) {
@@ -180,7 +191,7 @@ export function EditorDeSobreposicoes({ servidor, canal }: { servidor: string; c
   }
 
   // A change in flight shows in place of what is stored.
-  const pendente = mudar.isPending ? mudar.variables : undefined;
+  const pendente = emVoo ?? (mudar.isPending ? mudar.variables : undefined);
   const daLista = (alvo: string) => (pendente?.alvo === alvo ? pendente : lista.data.find((s) => s.alvo === alvo));
   const tipoDe = (alvo: string): "papel" | "membro" =>
     lista.data.find((s) => s.alvo === alvo)?.tipo ?? (novo?.alvo === alvo ? novo.tipo : "papel");
@@ -201,7 +212,7 @@ export function EditorDeSobreposicoes({ servidor, canal }: { servidor: string; c
     if (!atual) return;
     const antes = daLista(atual);
     const r = aplicarEscolha(antes, permissao, escolha);
-    mudar.mutate({ alvo: atual, tipo: tipoDe(atual), allow: r.allow, deny: r.deny });
+    aplicar({ alvo: atual, tipo: tipoDe(atual), allow: r.allow, deny: r.deny });
   };
 
   const everyoneRegra = everyone ? daLista(everyone.id) : undefined;
@@ -215,7 +226,7 @@ export function EditorDeSobreposicoes({ servidor, canal }: { servidor: string; c
           onChange={(e) => {
             if (!everyone) return;
             const r = aplicarEscolha(everyoneRegra, "VIEW_CHANNEL", e.target.checked ? "negar" : "herdar");
-            mudar.mutate({ alvo: everyone.id, tipo: "papel", allow: r.allow, deny: r.deny });
+            aplicar({ alvo: everyone.id, tipo: "papel", allow: r.allow, deny: r.deny });
           }} />
         <span>
           <strong>Canal privado</strong>
