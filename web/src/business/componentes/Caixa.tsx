@@ -137,6 +137,8 @@ function useMudarAtendimento() {
   const cliente = useQueryClient();
   return useMutation({
     mutationFn: (status: string) => pedir(acesso, "PUT", "/business/{}/me/attendance", [conta], { status }),
+    // Kept until the reload answers, so the old status does not flash back.
+    onSuccess: (_r, status) => cliente.setQueryData(chaves.de(conta, "atendimento"), (antes?: { status: string }) => ({ ...antes, status })),
     onSettled: () => void cliente.invalidateQueries({ queryKey: chaves.de(conta, "atendimento") }),
   });
 }

@@ -22,31 +22,47 @@ function CanaisDoApp({ servidor, app, instalado }: { servidor: string; app: api.
   const toast = useToast();
   const clienteDeDados = useQueryClient();
   const canais = useCanais(servidor);
+  const chave = chaveDosAppsDoServidor(servidor);
+  // The ticks show the choice from the click on, and a reload already on its
+  // way is dropped, so the old list does not flash back.
+  const [emVoo, setEmVoo] = useState<{ lista: string[] | null } | null>(null);
   const salvar = useMutation({
+    onMutate: () => clienteDeDados.cancelQueries({ queryKey: chave }),
     mutationFn: (lista: string[] | null) => api.canaisDoApp(acesso!, servidor, app.id, lista),
-    onSuccess: () => toast("Canais do app salvos."),
+    onSuccess: (_r, lista) => {
+      clienteDeDados.setQueryData<api.AppInstalado[]>(chave, (antes) => antes?.map((i) => (i.app === app.id ? { ...i, canais: lista } : i)));
+      toast("Canais do app salvos.");
+    },
     onError: (e) => toast(explicarFalha(e, "mudar os canais do app")),
-    onSettled: () => clienteDeDados.invalidateQueries({ queryKey: chaveDosAppsDoServidor(servidor) }),
+    onSettled: (_r, _e, lista) => {
+      setEmVoo((v) => (v?.lista === lista ? null : v));
+      return clienteDeDados.invalidateQueries({ queryKey: chave });
+    },
   });
-  const todos = instalado.canais === null;
+  const guardar = (lista: string[] | null) => {
+    setEmVoo({ lista });
+    salvar.mutate(lista);
+  };
+  const marcados = emVoo ? emVoo.lista : instalado.canais;
+  const todos = marcados === null;
   const doApp = (canais.data ?? []).filter((c) => (TIPOS_DE_CANAL_DO_APP as readonly string[]).includes(c.tipo));
   return (
     <fieldset className="app-canais">
       <legend>Ativo nos canais</legend>
       <label className="servidores-marcar">
         <input type="radio" name={`todos-${app.id}`} checked={todos} disabled={salvar.isPending}
-          onChange={() => salvar.mutate(null)} />
+          onChange={() => guardar(null)} />
         <span>Todos os canais</span>
       </label>
       {doApp.map((c) => (
         <label key={c.id} className="servidores-marcar">
           {/* While "Todos os canais" is on no channel is ticked: a tick means only the ticked ones. */}
-          <input type="checkbox" checked={!todos && instalado.canais!.includes(c.id)} disabled={salvar.isPending}
-            onChange={() => salvar.mutate(canaisAposAlternar(instalado.canais, c.id))} />
+          <input type="checkbox" checked={!todos && marcados!.includes(c.id)} disabled={salvar.isPending}
+            onChange={() => guardar(canaisAposAlternar(marcados, c.id))} />
           <span>{ehVoz(c) ? c.nome : `#${c.nome}`}</span>
         </label>
       ))}
-      {instalado.canais?.length === 0 ? (
+      {marcados?.length === 0 ? (
         <p className="linha-de-alerta">O app não está ativo em nenhum canal: ninguém consegue usar os comandos dele.</p>
       ) : null}
     </fieldset>
