@@ -87,6 +87,19 @@ const OUVIR = `(() => { if (window.__ouvindo) return true; window.__ouvindo = tr
   addEventListener('pirela:abrir', e => { const a = JSON.parse(sessionStorage.getItem('abertos') || '[]');
     a.push(e.detail); sessionStorage.setItem('abertos', JSON.stringify(a)); }); return true; })()`;
 const abertos = async () => { await avaliar(OUVIR); return JSON.parse(await avaliar("sessionStorage.getItem('abertos') || '[]'")); };
+// A route handed to the page moves it on (signed out, it ends on "/entrar"),
+// and a page loaded anew has lost the listener: wait until the address has
+// held still for a second, then listen again.
+async function assentar() {
+  let antes = "";
+  let desde = Date.now();
+  await esperar(async () => {
+    const agora = await avaliar("location.href + '|' + document.readyState");
+    if (agora !== antes) [antes, desde] = [agora, Date.now()];
+    return agora.endsWith("|complete") && Date.now() - desde >= 1000;
+  }, "the page to settle");
+  await abertos();
+}
 const notificar = (url) => esperarNaPagina(avaliar, `window.__PIRELA_IPC__.invocar('notificar_nativo',
   {titulo: 'Nova mensagem', corpo: 'Ana: oi', url: ${JSON.stringify(url)}})`);
 const fechar = async () => {
@@ -130,6 +143,7 @@ if (JSON.stringify(await abertos()) !== JSON.stringify([rota])) falhar(`page got
 cliqueEsquerdo();
 await dormir(500);
 if ((await abertos()).length !== 1) falhar("a second click sent the route again");
+await assentar();
 
 // 2. Two notifications: only the second route; "Abrir o Pirela" brings it.
 await notificar("/primeira");
@@ -140,6 +154,7 @@ menu(1);
 await esperar(() => janelaVisivel(primeira.pid), "'Abrir o Pirela' to show the window");
 await esperar(async () => (await abertos()).length === 2, "pirela:abrir after 'Abrir o Pirela'");
 if ((await abertos())[1] !== "/segunda") falhar(`page got ${JSON.stringify(await abertos())}`);
+await assentar();
 
 // 3. A second launch (arguments and all) exits 0 and brings the first window forward.
 await notificar("/terceira");
