@@ -34,3 +34,16 @@ function(pirela_subpastas)
     endif()
   endforeach()
 endfunction()
+
+# A benchmark target that runs one node script (and its arguments) from the
+# project's root; none where node is missing.
+function(pirela_bench_node alvo script)
+  find_program(PIRELA_NODE_DOS_BENCHS node)
+  if(PIRELA_NODE_DOS_BENCHS)
+    add_custom_target(${alvo}
+      COMMAND ${PIRELA_NODE_DOS_BENCHS} ${script} ${ARGN}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      USES_TERMINAL
+      VERBATIM)
+  endif()
+endfunction()
