@@ -75,6 +75,8 @@ describe("other events", () => {
     expect(m.notificacoes).toEqual([{ titulo: "Evento em 10 minutos", corpo: texto, tag: "evento-Sarau", url: "/canais?servidor=7&canal=70" }]);
     reagirAoEvento("evento.lembrete", { tema: "Sarau", inicio }, m.r);
     expect(m.notificacoes[1]?.url).toBe("/canais");
+    reagirAoEvento("evento.lembrete", { guild: "7", tema: "Sarau", comeca_em: inicio }, m.r);
+    expect(m.toasts[2]).toBe(texto);
   });
 
   it.each(["guild.permissions_changed", "guild.updated", "member.removed"])("%s marks the server and the server list stale", (evento) => {

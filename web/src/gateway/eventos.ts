@@ -92,7 +92,8 @@ export function reagirAoEvento(evento: string, dados: unknown, r: ReacoesAoEvent
     }
     case "evento.lembrete": {
       const tema = typeof d.tema === "string" ? d.tema : "";
-      const texto = `Começa às ${horaLocal(d.inicio)}: ${tema}. Entre no canal de voz para ouvir.`;
+      // The start is named as in the server's events list (`comeca_em`); `inicio` is read too.
+      const texto = `Começa às ${horaLocal(d.comeca_em ?? d.inicio)}: ${tema}. Entre no canal de voz para ouvir.`;
       r.toast?.(texto);
       notificar(r, {
         titulo: "Evento em 10 minutos",
