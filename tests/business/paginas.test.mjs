@@ -910,10 +910,13 @@ describe("CRM integrations", () => {
     await pagina.getByRole("button", { name: "Reenviar" }).click();
     await assertEventually(() => recebidos("POST", `${C}/integrations/deliveries/d1/retry`).length === 1);
 
+    // Each event's read is answered before the next event: a read still running is not asked for twice.
     for (const evento of ["focus", "visibilitychange"]) {
       const antes = recebidos("GET", `${C}/integrations`).length;
+      const lido = pagina.waitForResponse((r) => r.request().method() === "GET" && new URL(r.url()).pathname.endsWith(`${C}/integrations`));
       await pagina.evaluate((e) => window.dispatchEvent(new Event(e)), evento);
       await assertEventually(() => recebidos("GET", `${C}/integrations`).length > antes);
+      await lido;
     }
   });
 
